@@ -1,0 +1,120 @@
+#include "engine/platform/PropertyList.h"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Converts one value element; sets `error` on anything it does not understand.
+Variant convert(const pugi::xml_node& node, std::string& error) {
+    const char* kind = node.name();
+    if (std::strcmp(kind, "dict") == 0) {
+        VariantMap map;
+        for (pugi::xml_node key = node.first_child(); key && error.empty();
+             key = key.next_sibling()) {
+            pugi::xml_node value = key.next_sibling();
+            if (std::strcmp(key.name(), "key") != 0 || !value) {
+                error = "a dict entry without a key and a value";
+                break;
+            }
+            map[key.child_value()] = convert(value, error);
+            key = value;
+        }
+        return map;
+    }
+    if (std::strcmp(kind, "array") == 0) {
+        VariantVector vector;
+        for (pugi::xml_node item = node.first_child(); item && error.empty();
+             item = item.next_sibling()) {
+            vector.push_back(convert(item, error));
+        }
+        return vector;
+    }
+    if (std::strcmp(kind, "string") == 0 || std::strcmp(kind, "date") == 0 ||
+        std::strcmp(kind, "data") == 0) {
+        return std::string(node.child_value());
+    }
+    if (std::strcmp(kind, "integer") == 0 || std::strcmp(kind, "real") == 0) {
+        const char* text = node.child_value();
+        char* end = nullptr;
+        errno = 0;
+        Variant number = kind[0] == 'i'
+                             ? Variant(static_cast<int64_t>(std::strtoll(text, &end, 10)))
+                             : Variant(std::strtod(text, &end));
+        while (end != nullptr && (*end == ' ' || *end == '\n' || *end == '\t' || *end == '\r')) {
+            ++end;
+        }
+        if (end == text || *end != '\0' || errno == ERANGE) {
+            error = std::string("a bad ") + kind + " \"" + text + "\"";
+        }
+        return number;
+    }
+    if (std::strcmp(kind, "true") == 0 || std::strcmp(kind, "false") == 0) {
+        return kind[0] == 't';
+    }
+    error = std::string("an unknown element <") + kind + ">";
+    return Variant();
+}
+
+void logFailure(const std::string& name, const std::string& error) {
+    std::fprintf(stderr, "PropertyList: cannot read \"%s\": %s\n", name.c_str(), error.c_str());
+}
+
+}  // namespace
+
+Variant PropertyList::readRoot(const std::string& fullPath, std::string& error) {
+    error.clear();
+    if (fullPath.empty()) {
+        error = "file not found";
+        return Variant();
+    }
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_file(fullPath.c_str());
+    if (!parsed) {
+        error = std::string("malformed XML (") + parsed.description() + " at offset " +
+                std::to_string(parsed.offset) + ")";
+        return Variant();
+    }
+    pugi::xml_node root = document.child("plist").first_child();
+    if (!root) {
+        error = "no <plist> root value";
+        return Variant();
+    }
+    Variant value = convert(root, error);
+    return error.empty() ? value : Variant();
+}
+
+VariantMap PropertyList::readMap(const std::string& fullPath, const std::string& name) {
+    std::string error;
+    Variant value = readRoot(fullPath, error);
+    if (error.empty() && value.getType() != Variant::Type::MAP) {
+        error = "the root is not a dict";
+    }
+    if (!error.empty()) {
+        logFailure(name, error);
+        return VariantMap();
+    }
+    return std::move(value.mapRef());
+}
+
+VariantVector PropertyList::readVector(const std::string& fullPath, const std::string& name) {
+    std::string error;
+    Variant value = readRoot(fullPath, error);
+    if (error.empty() && value.getType() != Variant::Type::VECTOR) {
+        error = "the root is not an array";
+    }
+    if (!error.empty()) {
+        logFailure(name, error);
+        return VariantVector();
+    }
+    return std::move(value.vectorRef());
+}
+
+}  // namespace engine
