@@ -1,0 +1,25 @@
+#pragma once
+
+namespace engine {
+
+// The process's one application object. The game's delegate derives from it; constructing it
+// makes it the instance the platform layer calls back.
+class Application {
+  public:
+    Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    virtual ~Application();
+
+    // Null when no application object exists.
+    static Application* getInstance();
+
+    // Before the graphics view is made: the place to choose the context attributes.
+    virtual void initGLContextAttrs() {}
+    // Once the view exists; false aborts the start.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+}  // namespace engine
