@@ -16,7 +16,10 @@ namespace {
 // A private dispatcher and a log of which listener ran, in order.
 class CustomEvents : public ::testing::Test {
   public:
-    ~CustomEvents() override { dispatcher->release(); }
+    ~CustomEvents() override {
+        dispatcher->release();
+        engine::AutoreleasePool::getInstance().clear();
+    }
 
     EventListenerCustom* listen(const std::string& tag, int priority,
                                 const std::string& event = "ping") {
@@ -162,6 +165,7 @@ TEST(PrivateDispatcher, SurvivesItsOwnerReleasingItInsideADispatch) {
     dispatcher->dispatchCustomEvent("done");
     // The second listener was in the snapshot; the dispatcher is gone only afterwards.
     EXPECT_EQ(after, 1);
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 }  // namespace
