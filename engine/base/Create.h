@@ -1,0 +1,20 @@
+#pragma once
+
+#include <utility>
+
+namespace engine {
+
+// The create() idiom: allocate, init(args...), hand to the autorelease pool on success;
+// delete and return null when init fails.
+template <class T, class... Args>
+T* createWithInit(Args&&... args) {
+    T* object = new T();
+    if (object->init(std::forward<Args>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+}  // namespace engine
