@@ -1,0 +1,184 @@
+#include "core/csv/Parser.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "core/SqlQuote.h"
+#include "core/String.h"
+#include "core/csv/Error.h"
+
+namespace csv {
+
+namespace {
+
+const char* const kCorrupted = "corrupted data !";
+
+void keepLines(std::istream& in, std::vector<std::string>& lines) {
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+}
+
+}  // namespace
+
+Parser::Parser(const std::string& data, DataType kind, char separator)
+    : fileName_(kind == eFILE ? data : std::string()), kind_(kind), separator_(separator) {
+    readLines(data);
+    parseHeader();
+    parseRows();
+}
+
+void Parser::readLines(const std::string& data) {
+    if (kind_ == ePURE) {
+        std::istringstream in(data);
+        keepLines(in, lines_);
+        if (lines_.empty()) {
+            throw Error("No Data in pure content");
+        }
+        return;
+    }
+    std::ifstream in(fileName_, std::ios::binary);
+    if (!in) {
+        throw Error("Failed to open " + fileName_);
+    }
+    keepLines(in, lines_);
+    if (lines_.empty()) {
+        throw Error("No Data in " + fileName_);
+    }
+}
+
+void Parser::parseHeader() {
+    auto header = std::make_shared<std::vector<std::string>>();
+    std::istringstream in(lines_.front());
+    std::string name;
+    while (std::getline(in, name, separator_)) {
+        webdevlib::trim(name);
+        header->push_back(name);
+    }
+    header_ = std::move(header);
+}
+
+void Parser::parseRows() {
+    std::string carry;
+    for (std::size_t i = 1; i < lines_.size(); ++i) {
+        std::string line = carry + lines_[i];
+        carry.clear();
+        if (!parseRow(line)) {
+            carry = line + "\n";
+        }
+    }
+    // A quoted value still open at the end would silently lose its row.
+    if (!carry.empty()) {
+        throw Error(kCorrupted);
+    }
+}
+
+bool Parser::parseRow(const std::string& line) {
+    Row row(header_);
+    bool inQuotes = false;
+    bool quotedField = false;
+    std::size_t fieldStart = 0;
+    const auto takeField = [&](std::size_t end) {
+        std::string field = line.substr(fieldStart, end - fieldStart);
+        if (quotedField) {
+            // Trimmed first, so a carriage return after the closing quote is not mistaken for it.
+            webdevlib::trim(field);
+            field = field.size() >= 2 ? field.substr(1, field.size() - 2) : std::string();
+        }
+        row.push(std::move(field));
+    };
+    for (std::size_t pos = 0; pos < line.size(); ++pos) {
+        if (line[pos] == '"') {
+            quotedField = quotedField || inQuotes;
+            inQuotes = !inQuotes;
+        } else if (line[pos] == ',' && !inQuotes) {
+            takeField(pos);
+            fieldStart = pos + 1;
+            quotedField = false;
+        }
+    }
+    if (inQuotes) {
+        return false;
+    }
+    takeField(line.size());
+    if (row.size() != header_->size()) {
+        throw Error(kCorrupted);
+    }
+    rows_.push_back(std::move(row));
+    return true;
+}
+
+const std::string& Parser::getHeaderElement(unsigned index) const {
+    if (index >= header_->size()) {
+        throw Error("can't return this header (doesn't exist)");
+    }
+    return (*header_)[index];
+}
+
+Row& Parser::getRow(unsigned index) {
+    if (index >= rows_.size()) {
+        throw Error("can't return this row (doesn't exist)");
+    }
+    return rows_[index];
+}
+
+bool Parser::deleteRow(unsigned index) {
+    if (index >= rows_.size()) {
+        return false;
+    }
+    rows_.erase(rows_.begin() + index);
+    return true;
+}
+
+bool Parser::addRow(unsigned position, const std::vector<std::string>& values) {
+    if (position > rows_.size()) {
+        return false;
+    }
+    Row row(header_);
+    for (const std::string& value : values) {
+        row.push(value);
+    }
+    rows_.insert(rows_.begin() + position, std::move(row));
+    return true;
+}
+
+void Parser::sync() const {
+    if (kind_ != eFILE) {
+        return;
+    }
+    std::ofstream out(fileName_, std::ios::trunc);
+    webdevlib::String headerLine;
+    headerLine.join(*header_, ",");
+    out << headerLine << "\n";
+    for (const Row& row : rows_) {
+        out << row;
+        out << "\n";
+    }
+}
+
+std::string Parser::printSql(const std::string& table) const {
+    std::string sql = "REPLACE INTO `" + table + "` \r\n ( ";
+    for (std::size_t i = 0; i < header_->size(); ++i) {
+        sql += i > 0 ? ", `" : " `";
+        sql += (*header_)[i];
+        sql += "` ";
+    }
+    sql += " ) \r\n VALUES \r\n";
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        sql += r > 0 ? ", ( " : " ( ";
+        const std::vector<std::string>& values = rows_[r].values();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            sql += i > 0 ? ", " : " ";
+            sql += custom::sqlQuote(values[i]);
+            sql += " ";
+        }
+        sql += " ) \r\n";
+    }
+    return sql;
+}
+
+}  // namespace csv
