@@ -1,9 +1,12 @@
 #include "engine/event/EventListener.h"
 
+#include "engine/scene/Node.h"
+
 namespace engine {
 
 bool EventListener::isCallable() const {
-    return dispatcher_ != nullptr && enabled_ && !paused_;
+    return dispatcher_ != nullptr && enabled_ &&
+           (node_ == nullptr || (node_->isRunning() && !node_->isPaused()));
 }
 
 }  // namespace engine

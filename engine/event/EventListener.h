@@ -10,8 +10,7 @@ namespace engine {
 class EventDispatcher;
 class Node;
 
-// A registration on a dispatcher. Bound either to a fixed priority (lower runs first, ties in
-// registration order) or to a node (drawing order, top-most first, paused with the node).
+// A registration on a dispatcher, at a fixed priority or bound to a node (see EventDispatcher).
 class EventListener : public Ref {
   public:
     enum class Type { CUSTOM, TOUCH_ONE_BY_ONE, KEYBOARD };
@@ -24,9 +23,9 @@ class EventListener : public Ref {
     bool isEnabled() const { return enabled_; }
 
     bool isRegistered() const { return dispatcher_ != nullptr; }
+    // The node a scene-graph listener is bound to; null for fixed priorities.
     Node* getAssociatedNode() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }
-    bool isPaused() const { return paused_; }
 
   protected:
     EventListener(Type type, std::string listenerID)
@@ -35,13 +34,12 @@ class EventListener : public Ref {
   private:
     friend class EventDispatcher;
 
-    // Whether the dispatcher may call it now.
+    // Registered, enabled and, when node-bound, its node running and not paused.
     bool isCallable() const;
 
     Type type_;
     std::string listenerID_;
     bool enabled_ = true;
-    bool paused_ = false;
     int fixedPriority_ = 0;
     Node* node_ = nullptr;
     EventDispatcher* dispatcher_ = nullptr;

@@ -5,6 +5,8 @@
 #include "engine/action/ActionManager.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Ref.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/sched/Scheduler.h"
 
@@ -26,7 +28,10 @@ void Director::reset() {
     instance = nullptr;
 }
 
-Director::Director() : scheduler_(new Scheduler()), actionManager_(new ActionManager()) {
+Director::Director()
+    : scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      eventDispatcher_(new EventDispatcher()) {
     scheduler_->scheduleUpdate([this](float dt) { actionManager_->update(dt); }, actionManager_,
                                Scheduler::PRIORITY_SYSTEM, false);
     scheduler_->setTargetNeverPaused(actionManager_);
@@ -34,6 +39,8 @@ Director::Director() : scheduler_(new Scheduler()), actionManager_(new ActionMan
 }
 
 Director::~Director() {
+    // Worker threads deliver through the scheduler: stop them first.
+    HttpClient::destroyInstance();
     if (runningScene_) {
         if (runningScene_->isRunning()) {
             runningScene_->onExit();
@@ -47,6 +54,7 @@ Director::~Director() {
     AutoreleasePool::getInstance().clear();
     delete actionManager_;
     delete scheduler_;
+    eventDispatcher_->release();
 }
 
 void Director::runWithScene(Scene* scene) {

@@ -8,6 +8,7 @@
 namespace engine {
 
 class ActionManager;
+class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -51,6 +52,8 @@ class Director {
 
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
+    // The central dispatcher: input and the game's named events.
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
 
     // Drawing target; frames skip drawing while there is none (headless).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -74,6 +77,7 @@ class Director {
 
     Scheduler* scheduler_;
     ActionManager* actionManager_;
+    EventDispatcher* eventDispatcher_;
     Renderer* renderer_ = nullptr;
     std::function<void()> inputPoller_;
 

@@ -6,6 +6,7 @@
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/Create.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sched/Scheduler.h"
@@ -57,7 +58,7 @@ Node::~Node() {
     }
     actionManager_->removeAllActionsFromTarget(this);
     scheduler_->unscheduleAllForTarget(this);
-    // Event hook: node-bound listeners of a destroyed node go here.
+    EventDispatcher::removeListenersOfNode(this);
 }
 
 bool Node::init() {
@@ -382,7 +383,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    // Event hook: node-bound listeners are removed here.
+    EventDispatcher::removeListenersOfNode(this);
     forEachChildSafely(this, children_, [](Node* child) { child->cleanup(); });
 }
 
@@ -496,14 +497,12 @@ void Node::pause() {
     paused_ = true;
     scheduler_->pauseTarget(this);
     actionManager_->pauseTarget(this);
-    // Event hook: node-bound listeners pause here.
 }
 
 void Node::resume() {
     paused_ = false;
     scheduler_->resumeTarget(this);
     actionManager_->resumeTarget(this);
-    // Event hook: node-bound listeners resume here.
 }
 
 }  // namespace engine
