@@ -1,0 +1,52 @@
+#include "data/Skill.h"
+
+#include <string>
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/Table.h"
+#include "data/General.h"
+
+namespace data {
+
+const char* const Skill::TABLE_SKILL = "skill";
+const char* const Skill::TABLE_SKILL_DATA = "skill_data";
+const char* const Skill::TABLE_SKILL_ENEMY = "skill_enemy";
+
+Skill::Skill() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+engine::VariantMap Skill::rowWhere(const char* table, const std::string& condition) {
+    return db_->getRow(std::string("SELECT * FROM `") + table + "` WHERE " + condition)
+        .asVariantMap();
+}
+
+engine::VariantMap Skill::getSkillByID(int sid) {
+    return rowWhere(TABLE_SKILL, "`sid` = " + std::to_string(sid));
+}
+
+engine::VariantMap Skill::getSkillDataBySid(int sid2) {
+    return rowWhere(TABLE_SKILL, "`sid2` = " + std::to_string(sid2));
+}
+
+engine::VariantMap Skill::getSkillByGID(int gid) {
+    engine::VariantMap general = General::getInstance()->getGeneralByGID(gid);
+    return getSkillDataBySid(general["skillid2"].asInt());
+}
+
+engine::VariantMap Skill::getSkillData(int sid, int quality) {
+    return rowWhere(TABLE_SKILL_DATA, "`sid` = " + std::to_string(sid) +
+                                          " AND `quality` = " + std::to_string(quality));
+}
+
+engine::VariantMap Skill::getEnemySkillData(int sid) {
+    return rowWhere(TABLE_SKILL_ENEMY, "`sid` = " + std::to_string(sid));
+}
+
+void Skill::init() {
+    Table* tables = Table::getInstance();
+    for (const char* table : {TABLE_SKILL, TABLE_SKILL_DATA, TABLE_SKILL_ENEMY}) {
+        db_->upgrade(table, tables->getTableByName(table), tables->getCSVByName(table));
+    }
+}
+
+}  // namespace data

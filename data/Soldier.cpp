@@ -1,0 +1,41 @@
+#include "data/Soldier.h"
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/Table.h"
+
+namespace data {
+
+const char* const Soldier::TABLE_SOLDIER = "soldier";
+const char* const Soldier::TABLE_SSOLDIER = "ssoldier";
+const char* const Soldier::DATA_SOLDIER = "soldier_data";
+
+Soldier::Soldier() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+engine::VariantMap Soldier::rowOf(const char* table, int sid) {
+    return db_
+        ->getRow(std::string("SELECT * FROM `") + table + "` WHERE `sid` = " + std::to_string(sid))
+        .asVariantMap();
+}
+
+engine::VariantMap Soldier::getSoldierByID(int sid) {
+    return rowOf(TABLE_SOLDIER, sid);
+}
+engine::VariantMap Soldier::getBigSoldierByID(int sid) {
+    return rowOf(TABLE_SSOLDIER, sid);
+}
+
+std::string Soldier::getSoldierIcon(int sid) {
+    return getSoldierByID(sid)["icon"].asString();
+}
+std::string Soldier::getSoldierCsb(int sid) {
+    return getSoldierByID(sid)["csbname_b"].asString();
+}
+
+void Soldier::init() {
+    Table* tables = Table::getInstance();
+    db_->upgrade(TABLE_SOLDIER, tables->getTableByName(TABLE_SOLDIER),
+                 tables->getCSVByName(TABLE_SOLDIER));
+}
+
+}  // namespace data

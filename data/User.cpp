@@ -1,0 +1,369 @@
+#include "data/User.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "core/Clock.h"
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/EventNames.h"
+#include "core/SqlQuote.h"
+#include "core/Table.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Director.h"
+
+namespace data {
+
+const userTag User::DEFAULT_USER_DATA = {10001, "user", 0, 0};
+const int User::DEFAULT_SETTING_DATA[5] = {10001, 50, 50, 1, 0};
+
+const char* const User::TABLE_USER = "user";
+const char* const User::TABLE_SETTING = "user_setting";
+const char* const User::USER_NEWHAND = "user_newhand";
+const char* const User::NEWHAND = "newhand";
+const char* const User::USER_ZHANLI = "user_zhanli";
+const char* const User::CHUZHENG_BUYCHARIOT = "chuzhengbuychariot";
+const char* const User::USER_FIRST_INQIANGHUA = "user_first_inqianghua";
+
+namespace {
+
+// The column of each guide mark, by mark number.
+const char* const kMarkColumns[User::NEWHAND_MARK_COUNT] = {"firstchose",
+                                                            "firstmain",
+                                                            "firstbattle",
+                                                            "firstbattleresult",
+                                                            "firsttask",
+                                                            "firstlottery",
+                                                            "firstlineup",
+                                                            "firstshop",
+                                                            "secondbattle",
+                                                            "firstgeneraluprade",
+                                                            "secondshop",
+                                                            "secondlottery",
+                                                            "firstgeneralskill",
+                                                            "firstchariotdeveloper",
+                                                            "gamefailnum",
+                                                            "gamefirstcollect",
+                                                            "isfirstgeneralbook",
+                                                            "ismainend",
+                                                            "issecondbattle",
+                                                            "issecondlineup",
+                                                            "isendskill",
+                                                            "thirdBattle",
+                                                            "leftcao",
+                                                            "rightcao"};
+
+std::string todayAs(const char* format) {
+    std::time_t now = static_cast<std::time_t>(custom::Clock::nowSeconds());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+std::string uidFilter() {
+    return " WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid);
+}
+
+}  // namespace
+
+User::User() : db_(DBConnector::getInstance()->open("", false, false)) {
+    initData();
+}
+
+void User::initData() {
+    const userTag& u = DEFAULT_USER_DATA;
+    initTable(TABLE_USER, "(`uid`, `name`, `gold`, `yuanbao`) VALUES (" + std::to_string(u.uid) +
+                              ", " + custom::sqlQuote(u.name) + ", " + std::to_string(u.gold) +
+                              ", " + std::to_string(u.yuanbao) + ")");
+    const int* s = DEFAULT_SETTING_DATA;
+    initTable(TABLE_SETTING, "(`uid`, `bgm`, `se`, `guide`, `free`) VALUES (" +
+                                 std::to_string(s[0]) + ", " + std::to_string(s[1]) + ", " +
+                                 std::to_string(s[2]) + ", " + std::to_string(s[3]) + ", " +
+                                 std::to_string(s[4]) + ")");
+    guide_ = readInt(TABLE_SETTING, "guide") != 0;
+
+    // Writing back what was read fills the caches and tells every currency bar. A row that
+    // could not be read is left alone rather than overwritten with zeros.
+    engine::VariantMap row = getUserValueData();
+    if (row.empty()) {
+        return;
+    }
+    setGold(row["gold"].asInt());
+    setYuanbaoNum(row["yuanbao"].asInt());
+    setFoldNum(row["fold"].asInt());
+}
+
+void User::initTable(const char* table, const std::string& seedSql) {
+    db_->upgrade(table, Table::getInstance()->getTableByName(table));
+    std::string name = std::string("`") + table + "`";
+    if (db_->getOne("SELECT COUNT(*) FROM " + name).asInt() == 0) {
+        // Ignoring a conflict keeps an existing row should the count have failed.
+        db_->query("INSERT OR IGNORE INTO " + name + " " + seedSql);
+    }
+}
+
+std::string User::readUserText(const char* column) {
+    return db_
+        ->getOne(std::string("SELECT `") + column + "` FROM `" + TABLE_USER + "`" + uidFilter())
+        .asString();
+}
+
+int User::readInt(const char* table, const char* column) {
+    return db_->getOne(std::string("SELECT `") + column + "` FROM `" + table + "`" + uidFilter())
+        .asInt();
+}
+
+bool User::writeInt(const char* table, const char* column, int64_t value) {
+    return db_->query(std::string("UPDATE `") + table + "` SET `" + column +
+                      "` = " + std::to_string(value) + uidFilter());
+}
+
+void User::dispatchAmount(const char* eventName, int n) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, &n);
+}
+
+void User::storeAmount(const char* column, int n, int& cache, const char* eventName) {
+    if (!writeInt(TABLE_USER, column, n)) {
+        return;
+    }
+    cache = n;
+    dispatchAmount(eventName, n);
+}
+
+bool User::storeFold(int n, std::optional<int64_t> clock) {
+    std::string set = "`fold` = " + std::to_string(n);
+    if (clock) {
+        set += ", `time` = " + std::to_string(*clock);
+    }
+    if (!db_->query(std::string("UPDATE `") + TABLE_USER + "` SET " + set + uidFilter())) {
+        return false;
+    }
+    fold_ = n;
+    dispatchAmount(FOLD_CHANGE, n);
+    return true;
+}
+
+int User::getGold() {
+    return gold_ = readInt(TABLE_USER, "gold");
+}
+int User::getYuanbao() {
+    return yuanbao_ = readInt(TABLE_USER, "yuanbao");
+}
+int User::getFold() {
+    return fold_ = readInt(TABLE_USER, "fold");
+}
+
+void User::setGold(int n) {
+    storeAmount("gold", n, gold_, GOLD_CHANGE);
+}
+void User::setYuanbaoNum(int n) {
+    storeAmount("yuanbao", n, yuanbao_, YUANBAO_CHANGE);
+}
+void User::setFoldNum(int n) {
+    storeFold(n, std::nullopt);
+}
+
+void User::goldPlus(int d) {
+    if (gold_ + d >= 0) {
+        setGold(gold_ + d);
+    }
+}
+
+void User::goldReduce(int d) {
+    if (gold_ - d >= 0) {
+        setGold(gold_ - d);
+    }
+}
+
+void User::yuanbaoPlus(int d) {
+    if (yuanbao_ + d >= 0) {
+        setYuanbaoNum(yuanbao_ + d);
+    }
+}
+
+int User::FoldPlus(int d) {
+    const int before = fold_;
+    const int after = before + d;
+    // The refusal comes first, so a refused change leaves the recovery clock alone too.
+    if (after < 0) {
+        return 0;
+    }
+    // Recovery counts from the moment stamina drops below the cap.
+    std::optional<int64_t> clock;
+    if (before >= FOLD_RECOVERY_CAP && after < FOLD_RECOVERY_CAP) {
+        clock = custom::Clock::nowSeconds();
+    }
+    return storeFold(after, clock) ? 1 : 0;
+}
+
+void User::RecoverFold(int n) {
+    // Recovery never lowers stamina bought or won beyond the cap.
+    if (fold_ >= FOLD_RECOVERY_CAP) {
+        return;
+    }
+    setFoldNum(std::min(fold_ + n, FOLD_RECOVERY_CAP));
+}
+
+void User::recoveryFold() {
+    if (fold_ >= FOLD_RECOVERY_CAP) {
+        return;
+    }
+    const int64_t now = custom::Clock::nowSeconds();
+    const int64_t stored = getRecoveryFoldTime();
+    if (stored > now) {
+        // The clock was set back: count from now instead of waiting for the old moment.
+        setRecoveryFoldTime();
+        return;
+    }
+    const int64_t periods = (now - stored) / FOLD_RECOVERY_SECONDS;
+    if (periods <= 0) {
+        return;
+    }
+    const int target = static_cast<int>(std::min<int64_t>(fold_ + periods, FOLD_RECOVERY_CAP));
+    // Only whole periods are consumed, so the part of one already elapsed still counts; at the
+    // cap there is nothing left to count towards.
+    const int64_t clock =
+        target >= FOLD_RECOVERY_CAP ? now : stored + periods * FOLD_RECOVERY_SECONDS;
+    storeFold(target, clock);
+}
+
+void User::setRecoveryFoldTime() {
+    writeInt(TABLE_USER, "time", custom::Clock::nowSeconds());
+}
+
+int64_t User::getRecoveryFoldTime() {
+    return db_->getOne(std::string("SELECT `time` FROM `") + TABLE_USER + "`" + uidFilter())
+        .asInt64();
+}
+
+engine::VariantMap User::getUserRoleInfomation() {
+    engine::VariantMap info;
+    info["fold"] = engine::Variant(readInt(TABLE_USER, "fold"));
+    info["yuanbao"] = engine::Variant(readInt(TABLE_USER, "yuanbao"));
+    info["gold"] = engine::Variant(readInt(TABLE_USER, "gold"));
+    return info;
+}
+
+engine::VariantMap User::getUserValueData() {
+    return db_->getRow(std::string("SELECT * FROM `") + TABLE_USER + "`" + uidFilter())
+        .asVariantMap();
+}
+
+void User::getUserInit() {
+    dispatchAmount(GOLD_CHANGE, getGold());
+}
+
+int User::getBGM() {
+    return readInt(TABLE_SETTING, "bgm");
+}
+int User::getSE() {
+    return readInt(TABLE_SETTING, "se");
+}
+int User::getFree() {
+    return readInt(TABLE_SETTING, "free");
+}
+void User::setBGM(int v) {
+    writeInt(TABLE_SETTING, "bgm", v);
+}
+void User::setSE(int v) {
+    writeInt(TABLE_SETTING, "se", v);
+}
+void User::setFree(int v) {
+    writeInt(TABLE_SETTING, "free", v);
+}
+
+void User::setSoundEffect(bool flag) {
+    writeInt(TABLE_SETTING, "se", flag ? DEFAULT_SOUND_VOLUME : 0);
+}
+
+void User::setGuide(bool flag) {
+    guide_ = flag;
+    writeInt(TABLE_SETTING, "guide", flag ? 1 : 0);
+}
+
+void User::setDate() {
+    setDate(todayAs("%Y-%m-%d"));
+}
+void User::setDate(int64_t) {
+    setDate();
+}
+
+void User::setDate(const std::string& text) {
+    db_->query(std::string("UPDATE `") + TABLE_USER + "` SET `date` = " + custom::sqlQuote(text) +
+               uidFilter());
+}
+
+std::string User::getDate() {
+    return readUserText("date");
+}
+
+void User::setLoginDate() {
+    db_->query(std::string("UPDATE `") + TABLE_USER +
+               "` SET `login` = " + custom::sqlQuote(todayAs("%Y-%m-%d")) + uidFilter());
+}
+
+std::string User::getLoginDate() {
+    return readUserText("login");
+}
+std::string User::getTimeDate(int64_t) {
+    return todayAs("%Y%m%d");
+}
+
+void User::setName(const std::string& text) {
+    name_ = text;
+    db_->query(std::string("UPDATE `") + TABLE_USER + "` SET `name` = " + custom::sqlQuote(text) +
+               uidFilter());
+}
+
+int User::getNewHandProgress() {
+    return db_->getOne(std::string("SELECT `progress` FROM `") + NEWHAND + "` LIMIT 1").asInt();
+}
+
+void User::addNewHandProgress() {
+    db_->query(std::string("UPDATE `") + NEWHAND + "` SET `progress` = `progress` + 1");
+}
+
+void User::endNewHand() {
+    db_->query(std::string("UPDATE `") + NEWHAND + "` SET `progress` = -1");
+}
+
+int User::getNewHandbyMark(int mark) {
+    if (mark < 0 || mark >= NEWHAND_MARK_COUNT) {
+        return 0;
+    }
+    return readInt(USER_NEWHAND, kMarkColumns[mark]);
+}
+
+void User::setNewHandbyMark(int mark, int v) {
+    if (mark < 0 || mark >= NEWHAND_MARK_COUNT) {
+        return;
+    }
+    const std::string column = std::string("`") + kMarkColumns[mark] + "`";
+    // The defeat counter counts up whatever value is passed.
+    const std::string value = mark == gamefailnum ? column + " + 1" : std::to_string(v);
+    db_->query(std::string("UPDATE `") + USER_NEWHAND + "` SET " + column + " = " + value +
+               uidFilter());
+}
+
+void User::setUserZhanli(int v) {
+    writeInt(USER_ZHANLI, "value", v);
+}
+int User::getUserZhanli() {
+    return readInt(USER_ZHANLI, "value");
+}
+void User::setUserChuzhengBuyChariot(int v) {
+    writeInt(CHUZHENG_BUYCHARIOT, "value", v);
+}
+int User::getUserChuzhengBuyChariot() {
+    return readInt(CHUZHENG_BUYCHARIOT, "value");
+}
+void User::setUserFirstInqianghua(int v) {
+    writeInt(USER_FIRST_INQIANGHUA, "value", v);
+}
+int User::getUserFirstInqianghua() {
+    return readInt(USER_FIRST_INQIANGHUA, "value");
+}
+
+}  // namespace data

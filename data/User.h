@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Event.h"
+#include "data/Singleton.h"
+#include "engine/base/Variant.h"
+
+class DBSqlite;
+
+namespace data {
+
+struct userTag {
+    int uid;
+    std::string name;
+    int gold;
+    int yuanbao;
+};
+
+// The one local player's record: wallet (gold, yuanbao, stamina "fold"), the stamina recovery
+// clock, dates, sound and guide settings, the guide progress and its 24 marks. Every change is
+// written at once; a wallet change is announced only after its write succeeded.
+class User : public Singleton<User>, public custom::Event {
+    friend class Singleton<User>;
+
+  public:
+    // The guide marks; each number picks a column of `user_newhand`.
+    enum NewHandMark {
+        firstchose,
+        firstmain,
+        firstbattle,
+        firstbattleresult,
+        firsttask,
+        firstlottery,
+        firstlineup,
+        firstshop,
+        secondbattle,
+        firstgeneraluprade,
+        secondshop,
+        secondlottery,
+        firstgeneralskill,
+        firstchariotdeveloper,
+        gamefailnum,
+        gamefirstcollect,
+        isfirstgeneralbook,
+        ismainend,
+        issecondbattle,
+        issecondlineup,
+        isendskill,
+        thirdBattle,
+        leftcao,
+        rightcao,
+        NEWHAND_MARK_COUNT
+    };
+
+    static const userTag DEFAULT_USER_DATA;
+    // uid, bgm, se, guide, free.
+    static const int DEFAULT_SETTING_DATA[5];
+
+    static const char* const TABLE_USER;
+    static const char* const TABLE_SETTING;
+    static const char* const USER_NEWHAND;
+    static const char* const NEWHAND;
+    static const char* const USER_ZHANLI;
+    static const char* const CHUZHENG_BUYCHARIOT;
+    static const char* const USER_FIRST_INQIANGHUA;
+
+    // Stamina recovered by time stops here; purchases and rewards may go beyond.
+    static constexpr int FOLD_RECOVERY_CAP = 120;
+    static constexpr int FOLD_RECOVERY_SECONDS = 300;
+    // `se` written when effects are switched on.
+    static constexpr int DEFAULT_SOUND_VOLUME = 50;
+
+    // Wallet.
+    int getGold();
+    int getYuanbao();
+    int getFold();
+    void setGold(int n);
+    void setYuanbaoNum(int n);
+    void setFoldNum(int n);
+    void goldPlus(int d);
+    void goldReduce(int d);
+    void yuanbaoPlus(int d);
+    // 1 when stamina was written, 0 when refused (the result would be negative) or not stored.
+    int FoldPlus(int d);
+    void RecoverFold(int n);
+    void recoveryFold();
+    void setRecoveryFoldTime();
+    int64_t getRecoveryFoldTime();
+    engine::VariantMap getUserRoleInfomation();
+    engine::VariantMap getUserValueData();
+    void getUserInit();
+
+    // Settings.
+    int getBGM();
+    int getSE();
+    int getFree();
+    void setBGM(int v);
+    void setSE(int v);
+    void setFree(int v);
+    void setSoundEffect(bool flag);
+    void setGuide(bool flag);
+    bool getGuide() const { return guide_; }
+
+    // Dates (local time) and name.
+    void setDate();
+    void setDate(int64_t seconds);
+    void setDate(const std::string& text);
+    std::string getDate();
+    void setLoginDate();
+    std::string getLoginDate();
+    std::string getTimeDate(int64_t seconds);
+    void setName(const std::string& text);
+    const std::string& getName() const { return name_; }
+
+    // Guide.
+    int getNewHandProgress();
+    void addNewHandProgress();
+    void endNewHand();
+    int getNewHandbyMark(int mark);
+    void setNewHandbyMark(int mark, int v);
+
+    // One-value flags.
+    void setUserZhanli(int v);
+    int getUserZhanli();
+    void setUserChuzhengBuyChariot(int v);
+    int getUserChuzhengBuyChariot();
+    void setUserFirstInqianghua(int v);
+    int getUserFirstInqianghua();
+
+  private:
+    User();
+
+    void initData();
+    void initTable(const char* table, const std::string& seedSql);
+
+    std::string readUserText(const char* column);
+    int readInt(const char* table, const char* column);
+    bool writeInt(const char* table, const char* column, int64_t value);
+    // Writes gold or yuanbao; on success caches it and sends the change event.
+    void storeAmount(const char* column, int n, int& cache, const char* eventName);
+    // Writes stamina, and the recovery clock with it in the same statement when given.
+    bool storeFold(int n, std::optional<int64_t> clock);
+    void dispatchAmount(const char* eventName, int n);
+
+    DBSqlite* db_;
+    int gold_ = 0;
+    int yuanbao_ = 0;
+    int fold_ = 0;
+    std::string name_;
+    bool guide_ = true;
+};
+
+}  // namespace data

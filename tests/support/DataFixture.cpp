@@ -1,0 +1,138 @@
+#include "support/DataFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/Clock.h"
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/Random.h"
+#include "core/Table.h"
+#include "data/Singleton.h"
+#include "engine/event/EventCustom.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerCustom.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/AudioSilent.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+
+namespace data_test {
+
+namespace {
+
+engine::EventDispatcher* central() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
+
+engine::Variant decode(void* data, EventRecorder::Payload payload) {
+    switch (payload) {
+        case EventRecorder::Payload::Int:
+            return engine::Variant(*static_cast<int*>(data));
+        case EventRecorder::Payload::Float:
+            return engine::Variant(*static_cast<float*>(data));
+        case EventRecorder::Payload::String:
+            return engine::Variant(*static_cast<std::string*>(data));
+        case EventRecorder::Payload::Map:
+            return engine::Variant(*static_cast<engine::VariantMap*>(data));
+        case EventRecorder::Payload::None:
+            break;
+    }
+    return engine::Variant();
+}
+
+}  // namespace
+
+EventRecorder::~EventRecorder() {
+    stopListening();
+}
+
+void EventRecorder::listen(const std::string& name, Payload payload) {
+    listeners_.push_back(
+        central()->addCustomEventListener(name, [this, payload](engine::EventCustom* event) {
+            Record record;
+            record.name = event->getEventName();
+            record.hadPayload = event->getUserData() != nullptr;
+            if (record.hadPayload) {
+                record.value = decode(event->getUserData(), payload);
+            }
+            records_.push_back(std::move(record));
+        }));
+}
+
+std::vector<EventRecorder::Record> EventRecorder::of(const std::string& name) const {
+    std::vector<Record> found;
+    for (const Record& record : records_) {
+        if (record.name == name) {
+            found.push_back(record);
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> EventRecorder::names() const {
+    std::vector<std::string> found;
+    for (const Record& record : records_) {
+        found.push_back(record.name);
+    }
+    return found;
+}
+
+void EventRecorder::stopListening() {
+    for (engine::EventListenerCustom* listener : listeners_) {
+        central()->removeEventListener(listener);
+    }
+    listeners_.clear();
+}
+
+void DataFixture::SetUp() {
+    char pattern[] = "/tmp/brimel-data-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    writable_ = std::string(pattern) + "/";
+
+    data::SingletonRegistry::destroyAll();
+    DBConnector::destroyInstance();
+    Table::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(BRIMEL_RES_DIR);
+    files->setWritablePath(writable_);
+
+    custom::Clock::reset();
+    custom::Random::clearScript();
+    umeng::MobClickCpp::clearCalls();
+    engine::Audio::destroyInstance();
+
+    Table::getInstance()->upgradeAll(db());
+}
+
+void DataFixture::TearDown() {
+    events.stopListening();
+    data::SingletonRegistry::destroyAll();
+    DBConnector::destroyInstance();
+    Table::destroyInstance();
+    engine::Audio::destroyInstance();
+    custom::Clock::reset();
+    custom::Random::clearScript();
+    umeng::MobClickCpp::clearCalls();
+    std::error_code ignored;
+    std::filesystem::remove_all(writable_, ignored);
+}
+
+DBSqlite* DataFixture::db() {
+    return DBConnector::getInstance()->open("", false, false);
+}
+
+engine::AudioSilent* DataFixture::audio() {
+    return dynamic_cast<engine::AudioSilent*>(engine::Audio::getInstance());
+}
+
+const std::vector<umeng::MobClickCpp::Call>& DataFixture::analytics() const {
+    return umeng::MobClickCpp::calls();
+}
+
+void DataFixture::restartSingletons() {
+    data::SingletonRegistry::destroyAll();
+}
+
+}  // namespace data_test
