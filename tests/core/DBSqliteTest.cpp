@@ -1,0 +1,150 @@
+#include <sqlite3.h>
+
+#include "DbFixture.h"
+
+using engine::Variant;
+using engine::VariantMap;
+
+namespace {
+
+class DBSqliteTest : public DbFixture {
+  protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        ASSERT_TRUE(
+            db()->query("CREATE TABLE `t` (`id` INTEGER PRIMARY KEY, `name` TEXT, `score` REAL);"
+                        "INSERT INTO `t` VALUES (1, 'a''b', 2.5);"
+                        "INSERT INTO `t` VALUES (2, NULL, 7);"
+                        "CREATE INDEX `t_name` ON `t` (`name`);"
+                        "CREATE VIEW `v` AS SELECT * FROM `t`"));
+    }
+};
+
+TEST_F(DBSqliteTest, PoolHandsOutOneSharedConnectionAndFreshOnesOutsideIt) {
+    DBConnector* pool = DBConnector::getInstance();
+    DBSqlite* shared = pool->open("", false, false);
+    EXPECT_EQ(shared, pool->open("", false, false));
+    EXPECT_EQ(shared, pool->open("brimel.db", false, false));
+
+    DBSqlite* fresh1 = pool->open("", true, false);
+    DBSqlite* fresh2 = pool->open("", true, false);
+    EXPECT_NE(fresh1, shared);
+    EXPECT_NE(fresh1, fresh2);
+    // A fresh connection sees the same file.
+    EXPECT_EQ("2", fresh1->getOne("SELECT COUNT(*) FROM `t`").asString());
+    EXPECT_EQ(shared, pool->open(DBSqlite::DB_NAME, false, false));
+    delete fresh1;
+    delete fresh2;
+
+    DBSqlite* other = pool->open("other.db", false, false);
+    EXPECT_NE(other, shared);
+    EXPECT_EQ(other, pool->open("other.db", false, false));
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/other.db"));
+}
+
+TEST_F(DBSqliteTest, ReadsGiveTextValuesOrTheShapeOfNothing) {
+    struct Case {
+        const char* sql;
+        Variant one;
+        Variant row;
+        size_t allRows;
+        std::vector<int> errors;
+    };
+    const VariantMap firstRow{{"id", "1"}, {"name", "a'b"}, {"score", "2.5"}};
+    const VariantMap nullRow{{"id", "2"}, {"name", ""}, {"score", "7.0"}};
+    const Case cases[] = {
+        {"SELECT * FROM `t` ORDER BY `id`", Variant("1"), Variant(firstRow), 2, {}},
+        {"SELECT * FROM `t` WHERE `id` = 2", Variant("2"), Variant(nullRow), 1, {}},
+        {"SELECT `name` AS `n` FROM `t` WHERE `id` = 2",
+         Variant(""),
+         Variant(VariantMap{{"n", ""}}),
+         1,
+         {}},
+        {"SELECT * FROM `t` WHERE `id` = 3", Variant(""), Variant(VariantMap{}), 0, {}},
+        {"SELECT COUNT(*) AS `num` FROM `t`",
+         Variant("2"),
+         Variant(VariantMap{{"num", "2"}}),
+         1,
+         {}},
+        {"SELECT * FROM `missing`",
+         Variant::Null,
+         Variant::Null,
+         0,
+         {SQLITE_ERROR, SQLITE_ERROR, SQLITE_ERROR}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        errors.clear();
+        const Variant one = db()->getOne(c.sql);
+        EXPECT_EQ(c.one.isNull(), one.isNull());
+        EXPECT_EQ(c.one, one);
+        const Variant row = db()->getRow(c.sql);
+        EXPECT_EQ(c.row.isNull(), row.isNull());
+        EXPECT_EQ(c.row, row);
+        const Variant all = db()->getAll(c.sql);
+        EXPECT_EQ(Variant::Type::VECTOR, all.getType());
+        ASSERT_EQ(c.allRows, all.asVariantVector().size());
+        if (c.allRows > 0) {
+            EXPECT_EQ(row, all.asVariantVector()[0]);
+        }
+        EXPECT_EQ(c.errors, errors);
+    }
+}
+
+TEST_F(DBSqliteTest, QueryRunsSeveralStatementsAndReportsAFailure) {
+    EXPECT_TRUE(
+        db()->query("INSERT INTO `t` (`id`) VALUES (5); INSERT INTO `t` (`id`) VALUES (6)"));
+    EXPECT_EQ(6, db()->insertID());
+    EXPECT_TRUE(errors.empty());
+
+    EXPECT_FALSE(db()->query("INSERT INTO `t` (`id`) VALUES (5)"));
+    EXPECT_EQ(std::vector<int>{SQLITE_CONSTRAINT}, errors);
+    EXPECT_FALSE(db()->query("SELEKT 1"));
+    EXPECT_EQ((std::vector<int>{SQLITE_CONSTRAINT, SQLITE_ERROR}), errors);
+}
+
+TEST_F(DBSqliteTest, ExistAnswersForTablesOnly) {
+    const std::pair<const char*, bool> cases[] = {
+        {"t", true}, {"t_name", false}, {"v", false}, {"nothing", false}, {"t' OR '1'='1", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.second, db()->exist(c.first)) << c.first;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DBSqliteTest, TransactionsKeepOrUndoTheirWorkAsAWhole) {
+    EXPECT_FALSE(db()->transaction([&] {
+        EXPECT_TRUE(db()->query("DELETE FROM `t` WHERE `id` = 1"));
+        return db()->query("INSERT INTO `t` (`id`) VALUES (2)");  // key taken
+    }));
+    EXPECT_EQ("2", db()->getOne("SELECT COUNT(*) FROM `t`").asString());
+
+    EXPECT_TRUE(db()->transaction([&] {
+        EXPECT_TRUE(db()->query("DELETE FROM `t` WHERE `id` = 1"));
+        // An inner unit undone leaves the outer one's work in place.
+        EXPECT_FALSE(db()->transaction([&] { return db()->query("DELETE FROM `t`") && false; }));
+        return true;
+    }));
+    EXPECT_EQ("2", db()->getOne("SELECT GROUP_CONCAT(`id`) FROM `t`").asString());
+}
+
+TEST_F(DBSqliteTest, AnUnwritableDirectoryFailsTheOpenAndEveryLaterStatement) {
+    DBConnector::destroyInstance();
+    errors.clear();
+    // Not even root can make a directory below a plain file.
+    writeFile("plain", "x");
+    engine::FileUtils::getInstance()->setWritablePath(dir_ + "/plain/sub");
+    DBSqlite* broken = DBConnector::getInstance()->open();
+    ASSERT_NE(nullptr, broken);
+    EXPECT_EQ(std::vector<int>{SQLITE_CANTOPEN}, errors);
+    EXPECT_EQ(broken, DBConnector::getInstance()->open());
+
+    EXPECT_FALSE(broken->query("CREATE TABLE `x` (`a`)"));
+    EXPECT_TRUE(broken->getOne("SELECT 1").isNull());
+    EXPECT_TRUE(broken->getRow("SELECT 1").isNull());
+    EXPECT_TRUE(broken->getAll("SELECT 1").asVariantVector().empty());
+    EXPECT_FALSE(broken->exist("x"));
+    EXPECT_EQ(6u, errors.size());
+}
+
+}  // namespace
