@@ -7,8 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/sched/Scheduler.h"
 #include "sdk/AndroidLog.h"
+#include "sdk/MobClickCppDelegate.h"
+#include "support/Harness.h"
 
 using umeng::MobClickCpp;
 using Call = MobClickCpp::Call;
@@ -95,6 +99,17 @@ TEST_F(Analytics, TheKeyIsNeitherRecordedNorJournalled) {
               "{\"call\":\"doNotCallItFromYourCode\",\"args\":[\"other key\",\"store\"]}\n"
               "{\"call\":\"event\",\"args\":[\"say \\\"hi\\\"\\u000a\",\"a\\\\b\"]}\n");
     EXPECT_EQ(journal.str().find(key), std::string::npos);
+}
+
+class AnalyticsMainLoop : public engine_test::HeadlessTest {};
+
+TEST_F(AnalyticsMainLoop, RunsOncePerFrame) {
+    MobClickCpp::clearCalls();
+    umeng::MobClickCppDelegate::installMainLoop();
+    stepFrames(5);
+    EXPECT_EQ(MobClickCpp::mainloopCount(), 5);
+    EXPECT_TRUE(MobClickCpp::calls().empty());
+    MobClickCpp::clearCalls();
 }
 
 TEST(AndroidLog, WritesOneTaggedLineToStandardError) {
