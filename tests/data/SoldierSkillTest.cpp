@@ -41,6 +41,17 @@ TEST_F(SoldierSkillTest, SkillLookupsBySidAndSid2) {
     EXPECT_TRUE(skills->getSkillDataBySid(18).empty());
 }
 
+TEST_F(SoldierSkillTest, SkillOfAGeneralFollowsItsSkillid2) {
+    Skill* skills = Skill::getInstance();
+    const int gid = 1;
+    const int skillid2 =
+        db()->getOne("SELECT `skillid2` FROM `general` WHERE `gid` = " + std::to_string(gid))
+            .asInt();
+    EXPECT_EQ(skills->getSkillByGID(gid), skills->getSkillDataBySid(skillid2));
+    EXPECT_FALSE(skills->getSkillByGID(gid).empty());
+    EXPECT_TRUE(skills->getSkillByGID(999).empty());
+}
+
 TEST_F(SoldierSkillTest, SkillNumbersByQualityAndEnemySkillsByLevel) {
     Skill* skills = Skill::getInstance();
     engine::VariantMap frost = skills->getSkillData(13, 3);
