@@ -1,0 +1,93 @@
+#include "data/LoginReward.h"
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/SqlQuote.h"
+#include "data/User.h"
+
+namespace data {
+
+const char* const LoginReward::TABLE_LOGINREWARD = "loginreward";
+const char* const LoginReward::TABLE_LOGINREWARDTIME = "loginrewardtime";
+
+LoginReward::LoginReward() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+engine::VariantVector LoginReward::getAllLoginReward() {
+    return db_->getAll(std::string("SELECT * FROM `") + TABLE_LOGINREWARD + "` ORDER BY `id`")
+        .asVariantVector();
+}
+
+engine::Variant LoginReward::getRowLoginReward(int id) {
+    return db_->getRow(std::string("SELECT * FROM `") + TABLE_LOGINREWARD +
+                       "` WHERE `id` = " + std::to_string(id));
+}
+
+void LoginReward::setisRevOrnot(int id, int state) {
+    db_->query(std::string("UPDATE `") + TABLE_LOGINREWARD +
+               "` SET `isrev` = " + std::to_string(state) + " WHERE `id` = " + std::to_string(id));
+}
+
+int LoginReward::getisRevOrnot(int id) {
+    return db_
+        ->getOne(std::string("SELECT `isrev` FROM `") + TABLE_LOGINREWARD +
+                 "` WHERE `id` = " + std::to_string(id))
+        .asInt();
+}
+
+engine::Variant LoginReward::timeValue(const char* column) {
+    return db_->getOne(std::string("SELECT `") + column + "` FROM `" + TABLE_LOGINREWARDTIME +
+                       "` WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid));
+}
+
+void LoginReward::setTimeValue(const char* column, const std::string& literal) {
+    db_->query(std::string("UPDATE `") + TABLE_LOGINREWARDTIME + "` SET `" + column +
+               "` = " + literal + " WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid));
+}
+
+void LoginReward::setparaDate(int count) {
+    setTimeValue("date", std::to_string(count));
+}
+
+int LoginReward::getparaDate() {
+    return timeValue("date").asInt();
+}
+
+void LoginReward::setgetDateTime(const std::string& date) {
+    setTimeValue("get_time", custom::sqlQuote(date));
+}
+
+std::string LoginReward::getgetDateTime() {
+    return timeValue("get_time").asString();
+}
+
+int LoginReward::firstPosition(const char* column, int value) {
+    const engine::VariantVector rows = getAllLoginReward();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto found = rows[i].asVariantMap().find(column);
+        if (found != rows[i].asVariantMap().end() && found->second.asInt() == value) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+int LoginReward::isequalLogintime(int count) {
+    return firstPosition("logintime", count);
+}
+
+int LoginReward::getparaIsrev() {
+    return firstPosition("isrev", 0);
+}
+
+int LoginReward::openNewDayReward(const std::string& today) {
+    if (!(today > getgetDateTime())) {
+        return 0;
+    }
+    const int position = isequalLogintime(getparaDate());
+    if (position != 0) {
+        setisRevOrnot(position, 0);
+    }
+    return position;
+}
+
+}  // namespace data

@@ -1,0 +1,255 @@
+#include "data/Lottery.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/EventNames.h"
+#include "core/Random.h"
+#include "data/Fragment.h"
+#include "data/General.h"
+#include "data/User.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Director.h"
+#include "sdk/MobClickCpp.h"
+
+namespace data {
+
+const std::array<int, 13> Lottery::LotteryPurple = {3,  11, 20, 24, 29, 39, 49,
+                                                    54, 62, 72, 80, 85, 94};
+
+namespace {
+
+// What a draw of 0 to 99 gives: bands up to `top`, a whole general (fragments 0) or that many
+// fragments of a general of the quality.
+struct Band {
+    int top;
+    int quality;
+    int fragments;
+};
+
+const Band kBands[] = {{24, 1, 2}, {42, 2, 3}, {57, 1, 0}, {70, 3, 4}, {80, 2, 0},
+                       {88, 4, 5}, {93, 3, 0}, {98, 5, 2}, {99, 5, 6}};
+const int kPurpleBand = 200;
+const int kOrangeBand = 300;
+
+const int kGuideSingleGid = 7;
+const int kGuideTenGids[10] = {11, 3, 9, 7, 6, 5, 4, 1, 22, 31};
+
+void send(const char* name) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+}
+
+}  // namespace
+
+Lottery::Lottery() {
+    custom::Random::seedFromClock();
+    db_ = DBConnector::getInstance()->open("", false, false);
+    // The counters live in the player's row, which the player record creates.
+    User::getInstance();
+}
+
+void Lottery::beginLottery(int count, bool newhand, int /*flag*/) {
+    if (newhand) {
+        guideLottery(count);
+    } else {
+        paidLottery(count);
+    }
+}
+
+void Lottery::guideLottery(int count) {
+    General* generals = General::getInstance();
+    if (count == 1) {
+        results_.push_back(
+            engine::VariantMap{{"is_new", true}, {"gid", kGuideSingleGid}, {"num", 1}});
+        generals->UserGeneralPlus(kGuideSingleGid);
+        send(GET_LOTTERY_RESULTS);
+        return;
+    }
+    db_->transaction([&] {
+        for (int gid : kGuideTenGids) {
+            results_.push_back(
+                engine::VariantMap{{"is_new", gid == 1 || gid == 6}, {"gid", gid}, {"num", 1}});
+            generals->UserGeneralPlus(gid);
+        }
+        return true;
+    });
+    send(GET_SHICI_LOTTERY_RESULTS);
+}
+
+void Lottery::paidLottery(int count) {
+    const int price = count == 1 ? SINGLE_PRICE : count == 10 ? TEN_PRICE : 0;
+    User* user = User::getInstance();
+    const int yuanbao = user->getYuanbao();
+    if (price == 0 || yuanbao < price) {
+        return;
+    }
+    Pools pools;
+    for (int quality = 1; quality <= 5; ++quality) {
+        pools[quality - 1] = General::getInstance()->getAllGeneralGidByQuality(quality);
+    }
+    if (std::all_of(pools.begin(), pools.end(), [](const auto& pool) { return pool.empty(); })) {
+        return;
+    }
+
+    const long phase = custom::Random::below(10);
+    const bool paid = db_->transaction([&] {
+        user->yuanbaoPlus(-price);
+        if (user->getYuanbao() != yuanbao - price) {
+            return false;
+        }
+        bool guarantee = false;
+        if (count == 10) {
+            TenLotteryNumPlus();
+            guarantee = orangeGuarantee();
+        }
+        getLotteryNum();
+        for (int i = 0; i < count; ++i) {
+            const long g = custom::Random::next();
+            LotteryNumPlus(1);
+            const bool purple = std::find(LotteryPurple.begin(), LotteryPurple.end(),
+                                          lotteryNum_) != LotteryPurple.end();
+            int band = purple ? kPurpleBand : static_cast<int>(g % 100);
+            if (guarantee && i == phase) {
+                band = kOrangeBand;
+            }
+            draw(band, pools);
+        }
+        return true;
+    });
+    if (!paid) {
+        return;
+    }
+    send(count == 1 ? GET_LOTTERY_RESULTS : GET_SHICI_LOTTERY_RESULTS);
+}
+
+// Runs for ten-draws only: a single draw neither uses nor moves the quality-5 guarantee.
+bool Lottery::orangeGuarantee() {
+    const int tenDraws = getTenLotteryNum();
+    if (isGetOrange()) {
+        if (tenDraws % 20 == 1) {
+            const long r = custom::Random::next();
+            setGetOrange(0);
+            setShuldOrange(static_cast<int>(r % 20));
+        }
+        return false;
+    }
+    if (getShuldOrange() == tenDraws % 20) {
+        setGetOrange(1);
+        return true;
+    }
+    return false;
+}
+
+void Lottery::draw(int band, const Pools& pools) {
+    if (band == kOrangeBand) {
+        grantGeneral(pick(pools, 5));
+        return;
+    }
+    if (band == kPurpleBand) {
+        grantGeneral(pick(pools, 4));
+        return;
+    }
+    const Band* found = std::find_if(std::begin(kBands), std::end(kBands),
+                                     [band](const Band& b) { return band <= b.top; });
+    const int gid = pick(pools, found->quality);
+    if (found->fragments == 0) {
+        grantGeneral(gid);
+    } else {
+        grantFragments(gid, found->fragments);
+    }
+}
+
+// A gid of the quality's pool. An empty pool falls back to the nearest lower quality that has
+// generals, then to the nearest higher one (the caller made sure one pool is not empty).
+int Lottery::pick(const Pools& pools, int quality) {
+    int chosen = quality;
+    for (int q = quality; q >= 1 && pools[chosen - 1].empty(); --q) {
+        chosen = q;
+    }
+    for (int q = quality + 1; q <= 5 && pools[chosen - 1].empty(); ++q) {
+        chosen = q;
+    }
+    const engine::VariantVector& pool = pools[chosen - 1];
+    const long index = custom::Random::below(static_cast<long>(pool.size()));
+    const engine::VariantMap& row = pool[index].asVariantMap();
+    auto gid = row.find("gid");
+    return gid == row.end() ? 0 : gid->second.asInt();
+}
+
+void Lottery::grantGeneral(int gid) {
+    General* generals = General::getInstance();
+    const int owned = generals->isHaveGeneralByGid(gid) ? 1 : 0;
+    generals->UserGeneralPlus(gid);
+    results_.push_back(engine::VariantMap{{"gid", gid}, {"is_new", owned}, {"num", 1}});
+    const std::string attributes = "grade,1|type," + std::to_string(gid);
+    umeng::MobClickCpp::eventWithAttributesString("lottery_general_num", attributes.c_str(), 0);
+}
+
+void Lottery::grantFragments(int gid, int num) {
+    Fragment* fragments = Fragment::getInstance();
+    const int held = fragments->getFragmentNumByGid(gid);
+    fragments->insertFragment(gid, num);
+    results_.push_back(engine::VariantMap{{"gfid", gid}, {"is_new", held}, {"num", num}});
+}
+
+int Lottery::userValue(const char* column) {
+    return db_
+        ->getOne(std::string("SELECT `") + column + "` FROM `" + User::TABLE_USER +
+                 "` WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid))
+        .asInt();
+}
+
+void Lottery::setUserValue(const char* column, int value) {
+    db_->query(std::string("UPDATE `") + User::TABLE_USER + "` SET `" + column +
+               "` = " + std::to_string(value) +
+               " WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid));
+}
+
+int Lottery::getLotteryNum() {
+    const int stored = userValue("lotterynum");
+    lotteryNum_ = stored > 99 ? stored % 100 : stored;
+    return stored;
+}
+
+void Lottery::setLotteryNum(int n) {
+    lotteryNum_ = n;
+    setUserValue("lotterynum", n);
+}
+
+int Lottery::LotteryNumPlus(int d) {
+    const int sum = lotteryNum_ + d;
+    if (sum < 0) {
+        return 0;
+    }
+    lotteryNum_ = sum;
+    setUserValue("lotterynum", sum);
+    return 1;
+}
+
+int Lottery::getTenLotteryNum() {
+    return userValue("tenlotterynum");
+}
+
+void Lottery::TenLotteryNumPlus() {
+    setUserValue("tenlotterynum", getTenLotteryNum() + 1);
+}
+
+bool Lottery::isGetOrange() {
+    return userValue("isgetOrigin") != 0;
+}
+
+void Lottery::setGetOrange(int flag) {
+    setUserValue("isgetOrigin", flag);
+}
+
+int Lottery::getShuldOrange() {
+    return userValue("getOriginnum");
+}
+
+void Lottery::setShuldOrange(int n) {
+    setUserValue("getOriginnum", n);
+}
+
+}  // namespace data
