@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/SqlQuote.h"
 #include "core/String.h"
@@ -253,12 +254,10 @@ void DBSqlite::upgrade(const std::string& table, const std::string& createSql,
     if (!hasPackagedSchema(table, createSql)) {
         return;
     }
-    std::string seedSql;
-    unsigned seedRows = 0;
+    // Parsed at every start; the statement is only built when it runs.
+    std::unique_ptr<csv::Parser> parser;
     try {
-        csv::Parser parser(csvText, csv::ePURE, ',');
-        seedRows = parser.rowCount();
-        seedSql = parser.printSql(table);
+        parser = std::make_unique<csv::Parser>(csvText, csv::ePURE, ',');
     } catch (const csv::Error& error) {
         skipTable(table, std::string("its seed text is unreadable: ") + error.what());
         return;
@@ -267,10 +266,15 @@ void DBSqlite::upgrade(const std::string& table, const std::string& createSql,
     if (stored.isNull()) {
         return;
     }
+    const unsigned seedRows = parser->rowCount();
     const std::string create = trimmed(createSql);
     const bool keepsPlay = Table::isPlayerTable(table);
     auto seed = [&](bool onlyMissing) {
-        return seedRows == 0 || query(onlyMissing ? insertMissing(seedSql) : seedSql);
+        if (seedRows == 0) {
+            return true;
+        }
+        const std::string seedSql = parser->printSql(table);
+        return query(onlyMissing ? insertMissing(seedSql) : seedSql);
     };
     transaction([&] {
         if (stored.asString().empty()) {
