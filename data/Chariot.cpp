@@ -1,0 +1,204 @@
+#include "data/Chariot.h"
+
+#include <string>
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/EventNames.h"
+#include "data/Goods.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Director.h"
+#include "sdk/MobClickCpp.h"
+
+namespace data {
+
+namespace {
+
+const std::string UID = "10001";
+
+std::string ofUser(const std::string& table) {
+    return "FROM `" + table + "` WHERE `uid` = " + UID;
+}
+
+std::string ofChariot(int cid) {
+    return " AND `cid` = " + std::to_string(cid);
+}
+
+void announce(const char* eventName) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName);
+}
+
+}  // namespace
+
+const char* const Chariot::TABLE_CHARIOT = "chariot";
+const char* const Chariot::TABLE_CHARIOT_DATA = "chariot_data";
+const char* const Chariot::TABLE_USER_CHARIOT = "user_chariot";
+const char* const Chariot::TABLE_USER_SELECTEDCHARIOTID = "user_selectedchariotid";
+const char* const Chariot::TABLE_USER_CHARIOTBUYORNOT = "user_chariotbuyornot";
+const char* const Chariot::TABLE_USER_UPDEVECHARIOTID = "user_updevechariotid";
+
+Chariot::Chariot() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+engine::VariantMap Chariot::getChariotByCid(int cid) {
+    return db_->getRow("SELECT * FROM `chariot` WHERE `cid` = " + std::to_string(cid) + " LIMIT 1")
+        .asVariantMap();
+}
+
+engine::VariantMap Chariot::getChariotByCidAndQuality(int cid, int quality) {
+    const std::string key = std::to_string(cid) + "-" + std::to_string(quality);
+    const engine::Variant kept = getMem(key);
+    if (!kept.isNull()) {
+        return kept.asVariantMap();
+    }
+    const engine::Variant read =
+        db_->getRow("SELECT * FROM `chariot_data` WHERE `cid` = " + std::to_string(cid) +
+                    " AND `quality` = " + std::to_string(quality) + " LIMIT 1");
+    engine::VariantMap row = read.asVariantMap();
+    row["chariot"] = getChariotByCid(cid);
+    // A failed read is not kept: the next call tries the database again.
+    if (!read.isNull()) {
+        setMem(key, row);
+    }
+    return row;
+}
+
+engine::VariantVector Chariot::getUserChariot() {
+    engine::VariantVector rows =
+        db_->getAll("SELECT * " + ofUser(TABLE_USER_CHARIOT)).asVariantVector();
+    for (engine::Variant& row : rows) {
+        engine::VariantMap& map = row.mapRef();
+        const int cid = map["cid"].asInt();
+        map["chariot"] = getChariotByCid(cid);
+        map["chariotdata"] = getChariotByCidAndQuality(cid, map["quality"].asInt());
+    }
+    return rows;
+}
+
+int Chariot::getLevelByChid(int cid) {
+    return db_->getOne("SELECT `level` " + ofUser(TABLE_USER_CHARIOT) + ofChariot(cid) + " LIMIT 1")
+        .asInt();
+}
+
+int Chariot::getQualityByChid(int cid) {
+    return db_
+        ->getOne("SELECT `quality` " + ofUser(TABLE_USER_CHARIOT) + ofChariot(cid) + " LIMIT 1")
+        .asInt();
+}
+
+bool Chariot::isHaveChariotByCid(int cid) {
+    return db_->getOne("SELECT COUNT(*) " + ofUser(TABLE_USER_CHARIOT) + ofChariot(cid)).asInt() >
+           0;
+}
+
+int Chariot::haveChariotNumber() {
+    return db_->getOne("SELECT COUNT(*) " + ofUser(TABLE_USER_CHARIOT)).asInt();
+}
+
+bool Chariot::buyChariot(int cid) {
+    // A second row of the same chariot would be changed by every later update too.
+    if (isHaveChariotByCid(cid)) {
+        return false;
+    }
+    return db_->query("INSERT INTO `user_chariot` (`uid`, `cid`) VALUES (" + UID + ", " +
+                      std::to_string(cid) + ")");
+}
+
+void Chariot::writeLevel(int cid, int level) {
+    db_->query("UPDATE `user_chariot` SET `level` = " + std::to_string(level) +
+               " WHERE `uid` = " + UID + ofChariot(cid));
+    const std::string attributes =
+        "grade," + std::to_string(level) + "|type," + std::to_string(cid);
+    umeng::MobClickCpp::eventWithAttributesString("chariot_grade", attributes.c_str(), 0);
+    announce(SET_CHARIOT_UPGRADE);
+}
+
+void Chariot::setChariotUpgrade(int cid) {
+    writeLevel(cid, getLevelByChid(cid) + 1);
+}
+
+void Chariot::setChariotDirectUpgrade(int cid, int levels) {
+    writeLevel(cid, getLevelByChid(cid) + levels);
+}
+
+bool Chariot::writeQuality(int cid, int quality) {
+    return db_->query("UPDATE `user_chariot` SET `quality` = " + std::to_string(quality) +
+                      " WHERE `uid` = " + UID + ofChariot(cid));
+}
+
+bool Chariot::setChariotDevelop(int cid) {
+    const int quality = getQualityByChid(cid);
+    if (quality < 1 || quality >= MAX_QUALITY) {
+        return false;
+    }
+    const int need = getChariotByCidAndQuality(cid, quality)["lingjian"].asInt();
+    // Parts leave before the quality rises, and both or neither are kept.
+    const bool raised = db_->transaction([&] {
+        return Goods::getInstance()->UserGoodsReduce(quality, need) &&
+               writeQuality(cid, quality + 1);
+    });
+    if (raised) {
+        announce(SET_CHARIOT_DEVELOP);
+    }
+    return raised;
+}
+
+bool Chariot::setChariotDirectDevelop(int cid) {
+    return setChariotDirectDevelop(cid, 1);
+}
+
+bool Chariot::setChariotDirectDevelop(int cid, int n) {
+    const int quality = getQualityByChid(cid);
+    if (quality < 1 || n < 1 || quality + n > MAX_QUALITY || !writeQuality(cid, quality + n)) {
+        return false;
+    }
+    announce(SET_CHARIOT_DEVELOP);
+    return true;
+}
+
+void Chariot::writeChariotId(const char* table, int cid) {
+    db_->query(std::string("UPDATE `") + table + "` SET `chariotid` = " + std::to_string(cid) +
+               " WHERE `uid` = " + UID);
+}
+
+int Chariot::readChariotId(const char* table) {
+    return db_->getOne("SELECT `chariotid` " + ofUser(table) + " LIMIT 1").asInt();
+}
+
+void Chariot::setSelectedChariot(int cid) {
+    writeChariotId(TABLE_USER_SELECTEDCHARIOTID, cid);
+}
+
+int Chariot::getSelectedChariot() {
+    return readChariotId(TABLE_USER_SELECTEDCHARIOTID);
+}
+
+void Chariot::setSelectedChariotBuyOrnot(int cid, int flag) {
+    db_->query("UPDATE `user_chariotbuyornot` SET `buyornot` = " + std::to_string(flag) +
+               " WHERE `uid` = " + UID + " AND `chariotid` = " + std::to_string(cid));
+}
+
+int Chariot::getSelectedChariotBuyOrnot(int cid) {
+    return db_
+        ->getOne("SELECT `buyornot` " + ofUser(TABLE_USER_CHARIOTBUYORNOT) +
+                 " AND `chariotid` = " + std::to_string(cid) + " LIMIT 1")
+        .asInt();
+}
+
+void Chariot::setSelectedUpDevChariot(int cid) {
+    writeChariotId(TABLE_USER_UPDEVECHARIOTID, cid);
+}
+
+int Chariot::getSelectedUpDevChariot() {
+    return readChariotId(TABLE_USER_UPDEVECHARIOTID);
+}
+
+void Chariot::setEnemyChariot(int cid, int quality) {
+    enemyCid_ = cid;
+    enemyQuality_ = quality;
+}
+
+engine::VariantMap Chariot::getEnemyChariot() {
+    return getChariotByCidAndQuality(enemyCid_, enemyQuality_);
+}
+
+}  // namespace data

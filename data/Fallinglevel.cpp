@@ -1,0 +1,44 @@
+#include "data/Fallinglevel.h"
+
+#include <string>
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+
+namespace data {
+
+const char* const Fallinglevel::TABLE_GENERALFRAGMENT_FALLING = "generalfragment_falling";
+
+Fallinglevel::Fallinglevel() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+engine::VariantVector Fallinglevel::rows(const char* columns, int gid) {
+    return db_
+        ->getAll(std::string("SELECT ") + columns + " FROM `generalfragment_falling` WHERE " +
+                 "`gid` = " + std::to_string(gid) + " ORDER BY `rowid`")
+        .asVariantVector();
+}
+
+engine::VariantVector Fallinglevel::getFragmentFallinglevelByGid(int gid) {
+    return rows("*", gid);
+}
+
+engine::VariantVector Fallinglevel::getBarrierByGid(int gid) {
+    return rows("`barrier`", gid);
+}
+
+int Fallinglevel::firstOf(const char* column, int gid) {
+    return db_
+        ->getOne(std::string("SELECT `") + column + "` FROM `generalfragment_falling` WHERE " +
+                 "`gid` = " + std::to_string(gid) + " ORDER BY `rowid` LIMIT 1")
+        .asInt();
+}
+
+int Fallinglevel::getFragmentStageByGid(int gid) {
+    return firstOf("stage", gid);
+}
+
+int Fallinglevel::getFragmentRoundByGid(int gid) {
+    return firstOf("round", gid);
+}
+
+}  // namespace data

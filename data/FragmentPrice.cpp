@@ -1,0 +1,40 @@
+#include "data/FragmentPrice.h"
+
+#include <string>
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+
+namespace data {
+
+const char* const FragmentPrice::TABLE_GENERALFRAGMENT_PRICE = "generalfragment_price";
+
+FragmentPrice::FragmentPrice() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+engine::VariantMap FragmentPrice::getPriceDataByQuality(int quality) {
+    return db_
+        ->getRow("SELECT * FROM `generalfragment_price` WHERE `quality` = " +
+                 std::to_string(quality) + " LIMIT 1")
+        .asVariantMap();
+}
+
+int FragmentPrice::column(const char* name, int quality) {
+    return db_
+        ->getOne(std::string("SELECT `") + name + "` FROM `generalfragment_price` WHERE " +
+                 "`quality` = " + std::to_string(quality) + " LIMIT 1")
+        .asInt();
+}
+
+int FragmentPrice::getComposePriceByquality(int quality) {
+    return column("composeprice", quality);
+}
+
+int FragmentPrice::getFragmentPriceByQuality(int quality) {
+    return column("fragmentprice", quality);
+}
+
+int FragmentPrice::getGeneralPrice(int quality) {
+    return column("generalprice", quality);
+}
+
+}  // namespace data

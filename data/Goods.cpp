@@ -1,0 +1,118 @@
+#include "data/Goods.h"
+
+#include <string>
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/EventNames.h"
+#include "data/User.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Director.h"
+#include "sdk/MobClickCpp.h"
+
+namespace data {
+
+namespace {
+const char* const UID = "10001";
+}
+
+const char* const Goods::TABLE_GOODS = "goods";
+const char* const Goods::TABLE_USER_GOODS = "user_goods";
+
+Goods::Goods() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+engine::VariantMap Goods::getGoodsByGoodsid(int goodsId) {
+    return db_
+        ->getRow("SELECT * FROM `goods` WHERE `goods_id` = " + std::to_string(goodsId) + " LIMIT 1")
+        .asVariantMap();
+}
+
+int Goods::getGoodsNumByGoodsid(int goodsId) {
+    return db_
+        ->getOne(std::string("SELECT `num` FROM `user_goods` WHERE `uid` = ") + UID +
+                 " AND `goods_id` = " + std::to_string(goodsId) + " LIMIT 1")
+        .asInt();
+}
+
+bool Goods::changeCount(int goodsId, int delta) {
+    const std::string where =
+        std::string(" WHERE `uid` = ") + UID + " AND `goods_id` = " + std::to_string(goodsId);
+    const engine::Variant held = db_->getOne("SELECT COUNT(*) FROM `user_goods`" + where);
+    if (held.isNull()) {
+        return false;
+    }
+    if (held.asInt() == 0) {
+        // An item the game grants is never lost: the first one of a kind adds the row.
+        return delta >= 0 && db_->query(std::string("INSERT INTO `user_goods` "
+                                                    "(`uid`, `goods_id`, `num`) VALUES (") +
+                                        UID + ", " + std::to_string(goodsId) + ", " +
+                                        std::to_string(delta) + ")");
+    }
+    const int num = getGoodsNumByGoodsid(goodsId);
+    if (num + delta < 0) {
+        return false;
+    }
+    return db_->query("UPDATE `user_goods` SET `num` = " + std::to_string(num + delta) + where);
+}
+
+bool Goods::UserGoodsPlus(int goodsId, int n) {
+    return changeCount(goodsId, n);
+}
+
+bool Goods::UserGoodsReduce(int goodsId, int n) {
+    return n >= 0 && changeCount(goodsId, -n);
+}
+
+engine::VariantVector Goods::getUserGoods() {
+    engine::VariantVector rows =
+        db_->getAll(std::string("SELECT * FROM `user_goods` WHERE `uid` = ") + UID)
+            .asVariantVector();
+    for (engine::Variant& row : rows) {
+        engine::VariantMap& map = row.mapRef();
+        map["goodsattribute"] = getGoodsByGoodsid(map["goods_id"].asInt());
+    }
+    return rows;
+}
+
+int Goods::NotZeroNum() {
+    return db_
+        ->getOne(std::string("SELECT COUNT(*) FROM `user_goods` WHERE `uid` = ") + UID +
+                 " AND `num` > 0")
+        .asInt();
+}
+
+std::vector<int> Goods::getNotZeroId() {
+    notZeroIds_.clear();
+    const engine::VariantVector rows =
+        db_->getAll(std::string("SELECT `goods_id` FROM `user_goods` WHERE `uid` = ") + UID +
+                    " AND `num` > 0 ORDER BY `goods_id`")
+            .asVariantVector();
+    for (const engine::Variant& row : rows) {
+        notZeroIds_.push_back(row.asVariantMap().at("goods_id").asInt());
+    }
+    return notZeroIds_;
+}
+
+bool Goods::saleGood(int goodsId, int n) {
+    const int gold = n * getGoodsByGoodsid(goodsId)["price"].asInt();
+    User* user = User::getInstance();
+    // Items leave before the gold arrives, and both or neither are kept.
+    const bool sold = db_->transaction([&] {
+        if (!UserGoodsReduce(goodsId, n)) {
+            return false;
+        }
+        const int before = user->getGold();
+        user->goldPlus(gold);
+        return user->getGold() == before + gold;
+    });
+    if (sold) {
+        umeng::MobClickCpp::eventWithAttributesString("get_gold", "", gold);
+    }
+    engine::VariantMap payload{
+        {"goodsid", goodsId}, {"gold", user->getGold()}, {"num", getGoodsNumByGoodsid(goodsId)}};
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AFTER_SALE_GOODS,
+                                                                               &payload);
+    return sold;
+}
+
+}  // namespace data
