@@ -65,6 +65,12 @@ void Parser::parseHeader() {
 void Parser::parseRows() {
     std::string carry;
     for (std::size_t i = 1; i < lines_.size(); ++i) {
+        if (carry.empty()) {
+            if (!parseRow(lines_[i])) {
+                carry = lines_[i] + "\n";
+            }
+            continue;
+        }
         std::string line = carry + lines_[i];
         carry.clear();
         if (!parseRow(line)) {
@@ -79,6 +85,7 @@ void Parser::parseRows() {
 
 bool Parser::parseRow(const std::string& line) {
     Row row(header_);
+    row.reserve(header_->size());
     bool inQuotes = false;
     bool quotedField = false;
     std::size_t fieldStart = 0;
@@ -161,7 +168,15 @@ void Parser::sync() const {
 }
 
 std::string Parser::printSql(const std::string& table) const {
-    std::string sql = "REPLACE INTO `" + table + "` \r\n ( ";
+    std::size_t length = table.size() + 64;
+    for (const Row& row : rows_) {
+        for (const std::string& value : row.values()) {
+            length += value.size() + 6;
+        }
+    }
+    std::string sql;
+    sql.reserve(length);
+    sql += "REPLACE INTO `" + table + "` \r\n ( ";
     for (std::size_t i = 0; i < header_->size(); ++i) {
         sql += i > 0 ? ", `" : " `";
         sql += (*header_)[i];

@@ -16,6 +16,7 @@ class Row {
     explicit Row(Header header) : header_(std::move(header)) {}
 
     std::size_t size() const { return values_.size(); }
+    void reserve(std::size_t count) { values_.reserve(count); }
     // Trims the value and appends it.
     void push(std::string value);
     // False when no column has that name.
