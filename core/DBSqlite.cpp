@@ -32,6 +32,11 @@ std::string quoteName(const std::string& name) {
     return quoted + "`";
 }
 
+// A NULL comes back as the empty text.
+std::string cellText(const char* cell) {
+    return cell == nullptr ? std::string() : std::string(cell);
+}
+
 std::string trimmed(std::string text) {
     webdevlib::trim(text);
     return text;
@@ -119,14 +124,6 @@ void DBSqlite::freeResult(Result& result) {
     sqlite3_free_table(result.cells);
     result.cells = nullptr;
 }
-
-namespace {
-
-std::string cellText(const char* cell) {
-    return cell == nullptr ? std::string() : std::string(cell);
-}
-
-}  // namespace
 
 Variant DBSqlite::getOne(const std::string& sql) {
     Result result = fetch(sql);
