@@ -24,15 +24,19 @@ engine::VariantVector Fragment::getAllGeneralFragmentNum() {
 }
 
 bool Fragment::setGeneralFragmentNum(int gid, int num) {
-    if (num < 0 || !judgeGidOrnot(gid)) {
-        return false;
-    }
-    return db_->query("UPDATE `user_general_fragment` SET `num` = " + std::to_string(num) +
-                      " WHERE `gid` = " + std::to_string(gid));
+    return num >= 0 && update("`num` = " + std::to_string(num), gid);
 }
 
 bool Fragment::GeneralFragmentNumPlus(int gid, int delta) {
-    return setGeneralFragmentNum(gid, getFragmentNumByGid(gid) + delta);
+    // The arithmetic and the refusal happen in the one statement, on the stored count.
+    const std::string d = std::to_string(delta);
+    return update("`num` = `num` + " + d, gid, " AND `num` + " + d + " >= 0");
+}
+
+bool Fragment::update(const std::string& assignment, int gid, const std::string& condition) {
+    return db_->query("UPDATE `user_general_fragment` SET " + assignment +
+                      " WHERE `gid` = " + std::to_string(gid) + condition) &&
+           db_->changes() == 1;
 }
 
 bool Fragment::judgeGidOrnot(int gid) {
@@ -42,11 +46,12 @@ bool Fragment::judgeGidOrnot(int gid) {
 }
 
 bool Fragment::insertFragment(int gid, int delta) {
-    if (judgeGidOrnot(gid)) {
-        return GeneralFragmentNumPlus(gid, delta);
+    if (GeneralFragmentNumPlus(gid, delta)) {
+        return true;
     }
-    return delta >= 0 && db_->query("INSERT INTO `user_general_fragment` (`gid`, `num`) VALUES (" +
-                                    std::to_string(gid) + ", " + std::to_string(delta) + ")");
+    return delta >= 0 && !judgeGidOrnot(gid) &&
+           db_->query("INSERT INTO `user_general_fragment` (`gid`, `num`) VALUES (" +
+                      std::to_string(gid) + ", " + std::to_string(delta) + ")");
 }
 
 }  // namespace data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "data/Singleton.h"
 #include "engine/base/Variant.h"
 
@@ -29,6 +31,9 @@ class Fragment : public Singleton<Fragment> {
 
   private:
     Fragment();
+
+    // Writes the row of gid; false unless exactly that row changed.
+    bool update(const std::string& assignment, int gid, const std::string& condition = "");
 
     DBSqlite* db_;
 };

@@ -35,24 +35,20 @@ int Goods::getGoodsNumByGoodsid(int goodsId) {
 }
 
 bool Goods::changeCount(int goodsId, int delta) {
-    const std::string where =
-        std::string(" WHERE `uid` = ") + UID + " AND `goods_id` = " + std::to_string(goodsId);
-    const engine::Variant held = db_->getOne("SELECT COUNT(*) FROM `user_goods`" + where);
-    if (held.isNull()) {
+    // The arithmetic and the refusal happen in the one statement, on the stored count.
+    const std::string d = std::to_string(delta);
+    if (!db_->query("UPDATE `user_goods` SET `num` = `num` + " + d + " WHERE `uid` = " + UID +
+                    " AND `goods_id` = " + std::to_string(goodsId) + " AND `num` + " + d +
+                    " >= 0")) {
         return false;
     }
-    if (held.asInt() == 0) {
-        // An item the game grants is never lost: the first one of a kind adds the row.
-        return delta >= 0 && db_->query(std::string("INSERT INTO `user_goods` "
-                                                    "(`uid`, `goods_id`, `num`) VALUES (") +
-                                        UID + ", " + std::to_string(goodsId) + ", " +
-                                        std::to_string(delta) + ")");
+    if (db_->changes() == 1) {
+        return true;
     }
-    const int num = getGoodsNumByGoodsid(goodsId);
-    if (num + delta < 0) {
-        return false;
-    }
-    return db_->query("UPDATE `user_goods` SET `num` = " + std::to_string(num + delta) + where);
+    // No row: an item the game grants is never lost, the first one of a kind adds the row.
+    return delta >= 0 && db_->query(std::string("INSERT INTO `user_goods` (`uid`, `goods_id`, "
+                                                "`num`) VALUES (") +
+                                    UID + ", " + std::to_string(goodsId) + ", " + d + ")");
 }
 
 bool Goods::UserGoodsPlus(int goodsId, int n) {
