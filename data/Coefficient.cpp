@@ -1,0 +1,51 @@
+#include "data/Coefficient.h"
+
+#include <string>
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/Table.h"
+
+namespace data {
+
+const char* const Coefficient::TABLE_GENERAL_COEFFICIENT = "generalcoefficient";
+
+Coefficient::Coefficient() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+engine::VariantMap Coefficient::getCoeDataByQuality(int quality) {
+    return db_
+        ->getRow("SELECT * FROM `generalcoefficient` WHERE `quality` = " + std::to_string(quality) +
+                 " LIMIT 1")
+        .asVariantMap();
+}
+
+int Coefficient::readInt(const char* column, int quality) {
+    return db_
+        ->getOne(std::string("SELECT `") + column +
+                 "` FROM `generalcoefficient` WHERE `quality` = " + std::to_string(quality) +
+                 " LIMIT 1")
+        .asInt();
+}
+
+int Coefficient::getSkillCDTByquality(int quality) {
+    return readInt("cdt", quality);
+}
+
+int Coefficient::getBloodcoeByQuality(int quality) {
+    return readInt("bloodcoe", quality);
+}
+
+int Coefficient::getAttackcoeByQuality(int quality) {
+    return readInt("attackcoe", quality);
+}
+
+void Coefficient::initGeneralFragment() {
+    if (db_->exist(TABLE_GENERAL_COEFFICIENT)) {
+        return;
+    }
+    Table* table = Table::getInstance();
+    db_->upgrade(TABLE_GENERAL_COEFFICIENT, table->getTableByName(TABLE_GENERAL_COEFFICIENT),
+                 table->getCSVByName(TABLE_GENERAL_COEFFICIENT));
+}
+
+}  // namespace data

@@ -1,0 +1,427 @@
+#include "data/General.h"
+
+#include <algorithm>
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/EventNames.h"
+#include "core/Random.h"
+#include "core/Table.h"
+#include "data/Coefficient.h"
+#include "data/Fallinglevel.h"
+#include "data/Fragment.h"
+#include "data/FragmentPrice.h"
+#include "data/Lineup.h"
+#include "data/Skill.h"
+#include "data/Soldier.h"
+#include "data/User.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Director.h"
+#include "sdk/MobClickCpp.h"
+
+namespace data {
+
+namespace {
+
+const char* const UID = "10001";
+// The lottery draws from the first 40 generals only.
+const int LOTTERY_POOL_LAST_GID = 40;
+const char* const LINEUP_SLOTS[] = {MAINGENERALID, ASSISTANT1GENERALID, ASSISTANT2GENERALID,
+                                    ASSISTANT3GENERALID, ASSISTANT4GENERALID};
+
+void dispatch(const char* name, void* payload) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
+}
+
+std::string ownedWhere() {
+    return std::string("`uid` = ") + UID;
+}
+
+}  // namespace
+
+const char* const General::TABLE_GENERAL = "general";
+const char* const General::TABLE_GENERAL_TITLE = "generaltitle";
+const char* const General::TABLE_USER_GENERAL = "user_general";
+const char* const General::TABLE_USER_SELECTEDGENERALID = "user_selectedgeneralid";
+
+General::General() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+// Catalogue.
+
+engine::VariantMap General::getGeneralByGID(int gid) {
+    const std::string key = "general-" + std::to_string(gid);
+    const engine::Variant kept = getMem(key);
+    if (!kept.isNull()) {
+        return kept.asVariantMap();
+    }
+    engine::VariantMap row =
+        db_->getRow("SELECT * FROM `general` WHERE `gid` = " + std::to_string(gid) + " LIMIT 1")
+            .asVariantMap();
+    // A gid without a row gets the added keys only.
+    const int quality = row.count("quality") ? row["quality"].asInt() : 0;
+    const int skill = row.count("skillid2") ? row["skillid2"].asInt() : 0;
+    row["fallinglevel"] = Fallinglevel::getInstance()->getFragmentFallinglevelByGid(gid);
+    row["skill"] = Skill::getInstance()->getSkillDataBySid(skill);
+    row["generalcoefficient"] = Coefficient::getInstance()->getCoeDataByQuality(quality);
+    row["fragmentprice"] = FragmentPrice::getInstance()->getPriceDataByQuality(quality);
+    setMem(key, row);
+    return row;
+}
+
+engine::VariantMap General::getSoldierByID(int sid) {
+    const std::string key = "soldier-" + std::to_string(sid);
+    const engine::Variant kept = getMem(key);
+    if (!kept.isNull()) {
+        return kept.asVariantMap();
+    }
+    engine::VariantMap row = Soldier::getInstance()->getSoldierByID(sid);
+    setMem(key, row);
+    return row;
+}
+
+int General::getGeneralQuality(int gid) {
+    return getGeneralByGID(gid)["quality"].asInt();
+}
+
+int General::getSkillid(int gid) {
+    return getGeneralByGID(gid)["skillid2"].asInt();
+}
+
+std::string General::getGeneralTitle(int value) {
+    const std::string v = std::to_string(value);
+    return db_
+        ->getOne("SELECT `title` FROM `generaltitle` WHERE `minvalue` <= " + v +
+                 " AND `maxvalue` > " + v + " ORDER BY `minvalue` LIMIT 1")
+        .asString();
+}
+
+engine::VariantVector General::getAllGeneralGidByQuality(int quality) {
+    return db_
+        ->getAll("SELECT `gid` FROM `general` WHERE `quality` = " + std::to_string(quality) +
+                 " AND `gid` <= " + std::to_string(LOTTERY_POOL_LAST_GID) + " ORDER BY `gid`")
+        .asVariantVector();
+}
+
+engine::VariantVector General::getGeneralDataBySkillId(int skillid, int gid) {
+    return db_
+        ->getAll("SELECT * FROM `general` WHERE `skillid2` = " + std::to_string(skillid) +
+                 " AND `gid` <> " + std::to_string(gid) + " ORDER BY `gid`")
+        .asVariantVector();
+}
+
+// Owned generals.
+
+int General::UserGeneralPlus(int gid) {
+    return UserGeneralPlus(gid, getSoldiertype(gid));
+}
+
+int General::UserGeneralPlus(int gid, int soldier) {
+    if (!db_->query(std::string("INSERT INTO `user_general` (`uid`, `gid`, `soldier`) VALUES (") +
+                    UID + ", " + std::to_string(gid) + ", " + std::to_string(soldier) + ")")) {
+        return 0;
+    }
+    return db_->insertID();
+}
+
+void General::UserGeneralReduce(int id) {
+    db_->query("DELETE FROM `user_general` WHERE `id` = " + std::to_string(id));
+}
+
+int General::ownedColumn(const char* column, int id) {
+    return db_
+        ->getOne(std::string("SELECT `") + column +
+                 "` FROM `user_general` WHERE `id` = " + std::to_string(id) + " LIMIT 1")
+        .asInt();
+}
+
+int General::getGeneralLevel(int id) {
+    return ownedColumn("level", id);
+}
+
+void General::setGeneralLevel(int id, int level) {
+    db_->query("UPDATE `user_general` SET `level` = " + std::to_string(level) +
+               " WHERE `id` = " + std::to_string(id));
+}
+
+int General::getSoldierById(int id) {
+    return ownedColumn("soldier", id);
+}
+
+int General::getGidbyID(int id) {
+    return ownedColumn("gid", id);
+}
+
+int General::getGeneralNumbyGid(int gid) {
+    return db_
+        ->getOne("SELECT COUNT(*) FROM `user_general` WHERE " + ownedWhere() +
+                 " AND `gid` = " + std::to_string(gid))
+        .asInt();
+}
+
+int General::samegidGeneralNum(int gid) {
+    const engine::VariantVector rows =
+        db_->getAll("SELECT `gid` FROM `user_general` WHERE " + ownedWhere()).asVariantVector();
+    return static_cast<int>(std::count_if(
+        rows.begin(), rows.end(),
+        [gid](const engine::Variant& row) { return row.asVariantMap().at("gid").asInt() == gid; }));
+}
+
+bool General::isHaveGeneralByGid(int gid) {
+    return getGeneralNumbyGid(gid) > 0;
+}
+
+std::vector<int> General::lineupIds(int slots) {
+    engine::VariantMap lineup = Lineup::getInstance()->getLineupInfomation();
+    std::vector<int> ids;
+    for (int k = 0; k < slots; ++k) {
+        ids.push_back(lineup[LINEUP_SLOTS[k]].asInt());
+    }
+    return ids;
+}
+
+engine::VariantVector General::ownedRows(const std::vector<int>& firstIds, int gid) {
+    std::string order;
+    for (int id : firstIds) {
+        order += "`id` = " + std::to_string(id) + " DESC, ";
+    }
+    // Rows tying on every key keep the table's order, which is the id order.
+    const std::string where =
+        ownedWhere() + (gid > 0 ? " AND `gid` = " + std::to_string(gid) : std::string());
+    engine::VariantVector rows =
+        db_->getAll("SELECT * FROM `user_general` WHERE " + where + " ORDER BY " + order +
+                    "`gid` DESC, `level` DESC, `id` ASC")
+            .asVariantVector();
+    for (engine::Variant& row : rows) {
+        row = enrichOwned(row.asVariantMap());
+    }
+    return rows;
+}
+
+engine::VariantMap General::enrichOwned(const engine::VariantMap& owned) {
+    engine::VariantMap general = getGeneralByGID(owned.at("gid").asInt());
+    engine::VariantMap row;
+    for (const auto& [column, value] : general) {
+        if (column != "fallinglevel" && column != "skill" && column != "generalcoefficient" &&
+            column != "fragmentprice") {
+            row[column] = value;
+        }
+    }
+    for (const auto& [column, value] : owned) {
+        row[column] = value;
+    }
+    row["general"] = general;
+    row["soldier"] = getSoldierByID(owned.at("soldier").asInt());
+    return row;
+}
+
+void General::reportCount(int count) {
+    umeng::MobClickCpp::eventWithAttributesString("general_num", "", count);
+}
+
+engine::VariantVector General::updateUserGeneralList() {
+    engine::VariantVector rows = ownedRows(lineupIds(3), 0);
+    reportCount(static_cast<int>(rows.size()));
+    return rows;
+}
+
+engine::VariantVector General::updateUserGeneralList1() {
+    const std::vector<int> lineup = lineupIds(5);
+    const engine::VariantVector rows = ownedRows(lineup, 0);
+    engine::VariantVector members;
+    std::vector<engine::VariantVector> groups;
+    for (const engine::Variant& row : rows) {
+        const engine::VariantMap& map = row.asVariantMap();
+        const int id = map.at("id").asInt();
+        if (std::find(lineup.begin(), lineup.end(), id) != lineup.end()) {
+            members.push_back(row);
+            continue;
+        }
+        const int gid = map.at("gid").asInt();
+        const auto group = std::find_if(groups.begin(), groups.end(), [gid](const auto& g) {
+            return g.front().asVariantMap().at("gid").asInt() == gid;
+        });
+        if (group == groups.end()) {
+            groups.push_back({row});
+        } else {
+            group->push_back(row);
+        }
+    }
+    engine::VariantVector groupList(groups.begin(), groups.end());
+    reportCount(static_cast<int>(rows.size()));
+    return {engine::Variant(std::move(members)), engine::Variant(std::move(groupList))};
+}
+
+engine::VariantMap General::HighestLevel(int gid) {
+    engine::VariantMap best;
+    int bestLevel = 0;
+    for (const engine::Variant& row : ownedRows(lineupIds(5), gid)) {
+        const int level = row.asVariantMap().at("level").asInt();
+        if (level >= bestLevel) {
+            bestLevel = level;
+            best = row.asVariantMap();
+        }
+    }
+    return best;
+}
+
+engine::VariantVector General::sameGeneralVec(int gid) {
+    return ownedRows(lineupIds(5), gid);
+}
+
+int General::getSoldiertype(int gid) {
+    engine::VariantMap general = getGeneralByGID(gid);
+    engine::VariantMap coefficients = general["generalcoefficient"].asVariantMap();
+    const int listed = std::min(general["soldiertypenum"].asInt(), 4);
+    const int r = static_cast<int>(custom::Random::below(100));
+    // Cumulative thresholds; a draw above the last one the general uses falls back to its last
+    // type rather than to no soldier at all.
+    int soldier = 0;
+    for (int k = 1; k <= listed; ++k) {
+        const std::string column = "soldier" + std::to_string(k);
+        soldier = general[column].asInt();
+        if (r <= coefficients[column].asInt()) {
+            break;
+        }
+    }
+    soldierIds_.push_back(soldier);
+    return soldier;
+}
+
+// Level-ups.
+
+void General::writeLevel(int id, int level) {
+    setGeneralLevel(id, level);
+    const std::string attributes = "grade," + std::to_string(level) + "|type," + std::to_string(id);
+    umeng::MobClickCpp::eventWithAttributesString("general_grade", attributes.c_str(), 0);
+    int payload = id;
+    dispatch(SET_GENERAL_UPGRADE_SUCCESS, &payload);
+}
+
+void General::setGeneralUpgrade(int id) {
+    const int level = getGeneralLevel(id);
+    if (level >= MAX_LEVEL) {
+        return;
+    }
+    writeLevel(id, level + 1);
+}
+
+void General::setGeneralDirectUpgrade(int id, int levels) {
+    const int level = getGeneralLevel(id);
+    if (level >= MAX_LEVEL && levels > 0) {
+        return;
+    }
+    writeLevel(id, std::min(level + levels, MAX_LEVEL));
+}
+
+// Fragments.
+
+void General::saleUserGeneralFragment(int gid, int count) {
+    Fragment* fragments = Fragment::getInstance();
+    User* user = User::getInstance();
+    const int sold = std::clamp(count, 0, fragments->getFragmentNumByGid(gid));
+    engine::VariantMap prices = getGeneralByGID(gid)["fragmentprice"].asVariantMap();
+    const int price = prices["fragmentprice"].asInt();
+    const int gain = price * sold;
+    // The fragments go first: gold is paid only for fragments really taken.
+    const bool done = db_->transaction([&] {
+        if (sold == 0) {
+            return true;
+        }
+        const int goldBefore = user->getGold();
+        if (!fragments->GeneralFragmentNumPlus(gid, -sold)) {
+            return false;
+        }
+        user->goldPlus(gain);
+        return user->getGold() == goldBefore + gain;
+    });
+    if (done && gain > 0) {
+        umeng::MobClickCpp::eventWithAttributesString("get_gold", "", gain);
+    }
+    engine::VariantMap payload{
+        {"gid", gid}, {"gold", user->getGold()}, {"num", fragments->getFragmentNumByGid(gid)}};
+    dispatch(AFTER_SALE_FRAGMENT, &payload);
+}
+
+void General::composeUserGeneralFragment(int gid, int fragmentDelta, int gold) {
+    Fragment* fragments = Fragment::getInstance();
+    User* user = User::getInstance();
+    // A compose costs fragments and gold; it never pays out and never runs on credit.
+    if (fragmentDelta > 0 || gold < 0 || fragments->getFragmentNumByGid(gid) + fragmentDelta < 0 ||
+        user->getGold() < gold) {
+        return;
+    }
+    const bool done = db_->transaction([&] {
+        const int goldBefore = user->getGold();
+        if (fragmentDelta < 0 && !fragments->insertFragment(gid, fragmentDelta)) {
+            return false;
+        }
+        if (gold > 0) {
+            user->goldReduce(gold);
+            if (user->getGold() != goldBefore - gold) {
+                return false;
+            }
+        }
+        return UserGeneralPlus(gid) != 0;
+    });
+    if (!done) {
+        return;
+    }
+    engine::VariantMap payload{
+        {"gid", gid}, {"gold", user->getGold()}, {"num", fragments->getFragmentNumByGid(gid)}};
+    dispatch(AFTER_COMPOSE_FRAGMENT, &payload);
+}
+
+// Selection and flash sale.
+
+void General::setSelectedGeneral(int id) {
+    db_->query("UPDATE `user_selectedgeneralid` SET `id` = " + std::to_string(id) +
+               " WHERE `uid` = " + UID);
+}
+
+int General::getSelectedGeneral() {
+    return db_
+        ->getOne(std::string("SELECT `id` FROM `user_selectedgeneralid` WHERE `uid` = ") + UID +
+                 " LIMIT 1")
+        .asInt();
+}
+
+void General::highorlowgeneral(int id) {
+    atLeastPartners_.clear();
+    lowerPartners_.clear();
+    if (id == 0) {
+        return;
+    }
+    const int gid = getGidbyID(id);
+    const int quality = getGeneralQuality(gid);
+    for (const engine::Variant& row : getGeneralDataBySkillId(getSkillid(gid), gid)) {
+        if (row.asVariantMap().at("quality").asInt() < quality) {
+            lowerPartners_.push_back(row);
+        } else {
+            atLeastPartners_.push_back(row);
+        }
+    }
+}
+
+engine::Variant General::getCurrentGeneral(int id) {
+    highorlowgeneral(id);
+    const engine::VariantVector& partners =
+        atLeastPartners_.empty() ? lowerPartners_ : atLeastPartners_;
+    if (partners.empty()) {
+        return engine::Variant::Null;
+    }
+    return partners[custom::Random::below(static_cast<long>(partners.size()))];
+}
+
+void General::setUserGeneralUid(int uid) {
+    db_->query("UPDATE `user_general` SET `uid` = " + std::to_string(uid) + " WHERE " +
+               ownedWhere());
+}
+
+void General::initSystemGeneral() {
+    Table* table = Table::getInstance();
+    db_->upgrade(TABLE_USER_GENERAL, table->getTableByName(TABLE_USER_GENERAL));
+    db_->upgrade(TABLE_GENERAL, table->getTableByName(TABLE_GENERAL),
+                 table->getCSVByName(TABLE_GENERAL));
+}
+
+}  // namespace data

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Memories.h"
+#include "data/Singleton.h"
+#include "engine/base/Variant.h"
+
+class DBSqlite;
+
+namespace data {
+
+// The generals: the catalogue (`general`), the titles of fighting-capacity values
+// (`generaltitle`), the player's own generals (`user_general`, one row per owned copy, named by
+// its `id`) and the general selected on the growth screens (`user_selectedgeneralid`).
+// Catalogue rows are enriched with the general's skill, quality coefficients, fragment prices
+// and drop stages and kept for the whole run; owned generals are always read afresh.
+class General : public Singleton<General>, public custom::Memories {
+    friend class Singleton<General>;
+
+  public:
+    static const char* const TABLE_GENERAL;
+    static const char* const TABLE_GENERAL_TITLE;
+    static const char* const TABLE_USER_GENERAL;
+    static const char* const TABLE_USER_SELECTEDGENERALID;
+    // Levels never pass this.
+    static constexpr int MAX_LEVEL = 100;
+
+    // Catalogue.
+    // The `general` row plus "fallinglevel", "skill", "generalcoefficient" and "fragmentprice";
+    // a gid without a row gives the four added keys only.
+    engine::VariantMap getGeneralByGID(int gid);
+    engine::VariantMap getSoldierByID(int sid);
+    int getGeneralQuality(int gid);
+    // The general's `skillid2`: the combination skill that strengthens its skill.
+    int getSkillid(int gid);
+    // The title of the range holding the value (minvalue <= value < maxvalue); empty when none.
+    std::string getGeneralTitle(int value);
+    // The lottery's draw pool of a quality: rows holding only "gid", gid at most 40.
+    engine::VariantVector getAllGeneralGidByQuality(int quality);
+    // Catalogue rows sharing `skillid2` with another general.
+    engine::VariantVector getGeneralDataBySkillId(int skillid, int gid);
+
+    // Owned generals. Each addition returns the new owned-general id (0 when not stored).
+    int UserGeneralPlus(int gid);
+    int UserGeneralPlus(int gid, int soldier);
+    void UserGeneralReduce(int id);
+    // One column of one owned general; 0 when the id does not exist.
+    int getGeneralLevel(int id);
+    void setGeneralLevel(int id, int level);
+    int getSoldierById(int id);
+    int getGidbyID(int id);
+    int getGeneralNumbyGid(int gid);
+    int samegidGeneralNum(int gid);
+    bool isHaveGeneralByGid(int gid);
+
+    // Owned generals, main general and assistants 1 and 2 first, then gid and level descending.
+    engine::VariantVector updateUserGeneralList();
+    // [0] the line-up members in slot order, [1] the other generals grouped by gid, highest
+    // level first in each group.
+    engine::VariantVector updateUserGeneralList1();
+    // The highest-level owned general of the gid; among equal levels the last in list order.
+    engine::VariantMap HighestLevel(int gid);
+    engine::VariantVector sameGeneralVec(int gid);
+
+    // Draws the soldier type of a new general of that gid and appends it to the drawn list.
+    int getSoldiertype(int gid);
+    std::vector<int> getAllSoldierId() const { return soldierIds_; }
+    void clearAllSoldierId() { soldierIds_.clear(); }
+
+    // Level-ups: refused at the highest level; a direct level-up stops at it.
+    void setGeneralUpgrade(int id);
+    void setGeneralDirectUpgrade(int id, int levels);
+
+    // Sells up to `count` fragments (never more than held) for gold.
+    void saleUserGeneralFragment(int gid, int count);
+    // Takes the fragments (a negative delta) and the gold and adds one general of the gid; does
+    // nothing unless the player holds both.
+    void composeUserGeneralFragment(int gid, int fragmentDelta, int gold);
+
+    void setSelectedGeneral(int id);
+    int getSelectedGeneral();
+
+    // A random general sharing the skill of owned general `id`, preferring those of at least its
+    // quality; the null Variant when there is none.
+    engine::Variant getCurrentGeneral(int id);
+    // Fills the two partner lists as getCurrentGeneral does.
+    void highorlowgeneral(int id);
+
+    void setUserGeneralUid(int uid);
+    // Brings `user_general` and `general` up to date from their schema and seed files.
+    void initSystemGeneral();
+
+  private:
+    General();
+
+    // The owned rows in list order: the given line-up ids first, in that order.
+    engine::VariantVector ownedRows(const std::vector<int>& firstIds, int gid);
+    engine::VariantMap enrichOwned(const engine::VariantMap& owned);
+    std::vector<int> lineupIds(int slots);
+    int ownedColumn(const char* column, int id);
+    void writeLevel(int id, int level);
+    void reportCount(int count);
+
+    DBSqlite* db_;
+    std::vector<int> soldierIds_;
+    engine::VariantVector atLeastPartners_;
+    engine::VariantVector lowerPartners_;
+};
+
+}  // namespace data

@@ -1,0 +1,212 @@
+#include "data/Skillenhance.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/EventNames.h"
+#include "core/Table.h"
+#include "data/General.h"
+#include "data/Lineup.h"
+#include "data/User.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Director.h"
+#include "sdk/MobClickCpp.h"
+
+namespace data {
+
+namespace {
+
+const int LINEUP_SIZE = 5;
+const char* const LINEUP_SLOTS[LINEUP_SIZE] = {MAINGENERALID, ASSISTANT1GENERALID,
+                                               ASSISTANT2GENERALID, ASSISTANT3GENERALID,
+                                               ASSISTANT4GENERALID};
+// Keys of the refusal naming the line-up slots, in slot order.
+const char* const FAILED_KEYS[LINEUP_SIZE] = {"mainid", "assist1ID", "assist2ID", "assist3ID",
+                                              "assist4ID"};
+
+void dispatch(const char* name, void* payload = nullptr) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
+}
+
+std::string levelWhere(int seid, int level) {
+    return " WHERE `seid` = " + std::to_string(seid) + " AND `level` = " + std::to_string(level);
+}
+
+}  // namespace
+
+const char* const Skillenhance::TABLE_SKILLENHANCE = "skillenhance";
+const char* const Skillenhance::TABLE_SKILLENHANCE_GENERAL = "skillenhance_general";
+const char* const Skillenhance::TABLE_SKILLENHANCE_NAME = "skillenhance_name";
+const char* const Skillenhance::TABLE_USER_SKILL_ENHANCE = "user_skill_enhance";
+
+Skillenhance::Skillenhance() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+engine::VariantMap Skillenhance::getSkillenhanceData(int seid, int level) {
+    return db_->getRow("SELECT * FROM `skillenhance`" + levelWhere(seid, level) + " LIMIT 1")
+        .asVariantMap();
+}
+
+int Skillenhance::getCidBySeidAndLevel(int seid, int level) {
+    return getSkillenhanceData(seid, level)["cid"].asInt();
+}
+
+int Skillenhance::getSkillenhanceCoin(int seid, int level) {
+    return getSkillenhanceData(seid, level)["coin"].asInt();
+}
+
+float Skillenhance::getSkillenhanceCoe(int seid, int level) {
+    return getSkillenhanceData(seid, level)["effectcoe"].asFloat();
+}
+
+int Skillenhance::getSeidByCid(int cid) {
+    return db_
+        ->getOne("SELECT `seid` FROM `skillenhance` WHERE `cid` = " + std::to_string(cid) +
+                 " ORDER BY rowid LIMIT 1")
+        .asInt();
+}
+
+int Skillenhance::getSkillenhanceLevel(int seid) {
+    return db_
+        ->getOne("SELECT `level` FROM `skillenhance` WHERE `seid` = " + std::to_string(seid) +
+                 " ORDER BY rowid LIMIT 1")
+        .asInt();
+}
+
+int Skillenhance::getLevelBySkillSeid(int seid) {
+    return db_
+        ->getOne("SELECT `level` FROM `user_skill_enhance` WHERE `seid` = " + std::to_string(seid) +
+                 " LIMIT 1")
+        .asInt();
+}
+
+void Skillenhance::UpgradeSkillenhance(int seid) {
+    // A skill the player has no row for yet gets one, so a raise is never lost.
+    db_->query("REPLACE INTO `user_skill_enhance` (`seid`, `level`) VALUES (" +
+               std::to_string(seid) + ", " + std::to_string(getLevelBySkillSeid(seid) + 1) + ")");
+}
+
+engine::VariantVector Skillenhance::getGeneralbyCid(int cid) {
+    requiredGenerals_ =
+        db_->getAll("SELECT `gid`, `num` FROM `skillenhance_general` WHERE `cid` = " +
+                    std::to_string(cid) + " AND `gid` IS NOT NULL AND `gid` <> '' ORDER BY rowid")
+            .asVariantVector();
+    return requiredGenerals_;
+}
+
+engine::VariantVector Skillenhance::getSkillenhanceName() {
+    engine::VariantVector rows =
+        db_->getAll("SELECT * FROM `skillenhance_name` ORDER BY rowid").asVariantVector();
+    for (engine::Variant& row : rows) {
+        engine::VariantMap& map = row.mapRef();
+        const int seid = map["seid"].asInt();
+        engine::VariantMap next = getSkillenhanceData(seid, getLevelBySkillSeid(seid) + 1);
+        map["skillenhancegeneral"] =
+            next.empty() ? engine::VariantVector() : getGeneralbyCid(next["cid"].asInt());
+        map["skillenhance"] = std::move(next);
+    }
+    return rows;
+}
+
+void Skillenhance::setUpgradeSkillEnhance(int seid, int cid, bool newhand) {
+    engine::VariantMap next = getSkillenhanceData(seid, getLevelBySkillSeid(seid) + 1);
+    if (next.empty()) {
+        return;
+    }
+    const int price = next["coin"].asInt();
+    User* user = User::getInstance();
+    if (!newhand && user->getGold() < price) {
+        dispatch(UPGRADE_ZUHESKILL_GOLDSHRT);
+        return;
+    }
+
+    General* generals = General::getInstance();
+    engine::VariantMap lineup = Lineup::getInstance()->getLineupInfomation();
+    int ids[LINEUP_SIZE];
+    int gids[LINEUP_SIZE];
+    for (int k = 0; k < LINEUP_SIZE; ++k) {
+        ids[k] = lineup[LINEUP_SLOTS[k]].asInt();
+        gids[k] = ids[k] == 0 ? 0 : generals->getGidbyID(ids[k]);
+    }
+    const int selected = generals->getSelectedGeneral();
+    const engine::VariantVector required = getGeneralbyCid(cid);
+
+    // Line-up members are never consumed: the copies outside the line-up must cover each need.
+    engine::VariantMap blocking;
+    bool short_ = false;
+    for (const engine::Variant& need : required) {
+        const int gid = need.asVariantMap().at("gid").asInt();
+        const int num = need.asVariantMap().at("num").asInt();
+        const int inLineup = static_cast<int>(std::count(gids, gids + LINEUP_SIZE, gid));
+        if (generals->getGeneralNumbyGid(gid) - inLineup >= num) {
+            continue;
+        }
+        short_ = true;
+        for (int k = 0; k < LINEUP_SIZE; ++k) {
+            if (gids[k] == gid) {
+                blocking[FAILED_KEYS[k]] = ids[k];
+            }
+        }
+    }
+    if (short_) {
+        if (!blocking.empty()) {
+            dispatch(UPGRADE_ZUHESKILL_FAILED, &blocking);
+        }
+        return;
+    }
+
+    const engine::VariantVector owned = generals->updateUserGeneralList();
+    int charged = 0;
+    const bool done = db_->transaction([&] {
+        for (const engine::Variant& need : required) {
+            const int gid = need.asVariantMap().at("gid").asInt();
+            int left = need.asVariantMap().at("num").asInt();
+            for (auto row = owned.begin(); row != owned.end() && left > 0; ++row) {
+                const int id = row->asVariantMap().at("id").asInt();
+                if (row->asVariantMap().at("gid").asInt() != gid ||
+                    std::find(ids, ids + LINEUP_SIZE, id) != ids + LINEUP_SIZE) {
+                    continue;
+                }
+                generals->UserGeneralReduce(id);
+                if (db_->changes() != 1) {
+                    return false;
+                }
+                if (id == selected) {
+                    generals->setSelectedGeneral(ids[0]);
+                }
+                --left;
+            }
+            if (left > 0) {
+                return false;
+            }
+        }
+        if (!newhand && price > 0) {
+            const int goldBefore = user->getGold();
+            user->goldReduce(price);
+            if (user->getGold() != goldBefore - price) {
+                return false;
+            }
+            charged = price;
+        }
+        UpgradeSkillenhance(seid);
+        return db_->changes() == 1;
+    });
+    if (!done) {
+        return;
+    }
+    if (charged > 0) {
+        umeng::MobClickCpp::eventWithAttributesString("consume_gold", "", charged);
+    }
+    dispatch(UPGRADE_ZUHESKILL_SUCCESS);
+}
+
+void Skillenhance::init() {
+    Table* table = Table::getInstance();
+    for (const char* name :
+         {TABLE_USER_SKILL_ENHANCE, TABLE_SKILLENHANCE, TABLE_SKILLENHANCE_GENERAL}) {
+        db_->upgrade(name, table->getTableByName(name), table->getCSVByName(name));
+    }
+}
+
+}  // namespace data
