@@ -17,4 +17,11 @@ T* createWithInit(Args&&... args) {
     return nullptr;
 }
 
+// Hands an object made with `new` to the autorelease pool (the create() of action types).
+template <class T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 }  // namespace engine

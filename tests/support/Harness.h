@@ -6,11 +6,7 @@
 
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
-
-namespace engine {
-class Node;
-class Scene;
-}  // namespace engine
+#include "engine/scene/Scene.h"
 
 namespace engine_test {
 
