@@ -1,6 +1,7 @@
 #include "data/General.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
@@ -50,9 +51,9 @@ General::General() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
 engine::VariantMap General::getGeneralByGID(int gid) {
     const std::string key = "general-" + std::to_string(gid);
-    const engine::Variant kept = getMem(key);
+    engine::Variant kept = getMem(key);
     if (!kept.isNull()) {
-        return kept.asVariantMap();
+        return std::move(kept.mapRef());
     }
     engine::VariantMap row =
         db_->getRow("SELECT * FROM `general` WHERE `gid` = " + std::to_string(gid) + " LIMIT 1")
@@ -70,9 +71,9 @@ engine::VariantMap General::getGeneralByGID(int gid) {
 
 engine::VariantMap General::getSoldierByID(int sid) {
     const std::string key = "soldier-" + std::to_string(sid);
-    const engine::Variant kept = getMem(key);
+    engine::Variant kept = getMem(key);
     if (!kept.isNull()) {
-        return kept.asVariantMap();
+        return std::move(kept.mapRef());
     }
     engine::VariantMap row = Soldier::getInstance()->getSoldierByID(sid);
     setMem(key, row);
@@ -209,7 +210,7 @@ engine::VariantMap General::enrichOwned(const engine::VariantMap& owned) {
     for (const auto& [column, value] : owned) {
         row[column] = value;
     }
-    row["general"] = general;
+    row["general"] = std::move(general);
     row["soldier"] = getSoldierByID(owned.at("soldier").asInt());
     return row;
 }
@@ -226,14 +227,15 @@ engine::VariantVector General::updateUserGeneralList() {
 
 engine::VariantVector General::updateUserGeneralList1() {
     const std::vector<int> lineup = lineupIds(5);
-    const engine::VariantVector rows = ownedRows(lineup, 0);
+    engine::VariantVector rows = ownedRows(lineup, 0);
+    const int count = static_cast<int>(rows.size());
     engine::VariantVector members;
     std::vector<engine::VariantVector> groups;
-    for (const engine::Variant& row : rows) {
+    for (engine::Variant& row : rows) {
         const engine::VariantMap& map = row.asVariantMap();
         const int id = map.at("id").asInt();
         if (std::find(lineup.begin(), lineup.end(), id) != lineup.end()) {
-            members.push_back(row);
+            members.push_back(std::move(row));
             continue;
         }
         const int gid = map.at("gid").asInt();
@@ -241,13 +243,17 @@ engine::VariantVector General::updateUserGeneralList1() {
             return g.front().asVariantMap().at("gid").asInt() == gid;
         });
         if (group == groups.end()) {
-            groups.push_back({row});
+            groups.emplace_back();
+            groups.back().push_back(std::move(row));
         } else {
-            group->push_back(row);
+            group->push_back(std::move(row));
         }
     }
-    engine::VariantVector groupList(groups.begin(), groups.end());
-    reportCount(static_cast<int>(rows.size()));
+    engine::VariantVector groupList;
+    for (engine::VariantVector& group : groups) {
+        groupList.emplace_back(std::move(group));
+    }
+    reportCount(count);
     return {engine::Variant(std::move(members)), engine::Variant(std::move(groupList))};
 }
 

@@ -91,7 +91,7 @@ int NumericalHelp::generalAttributeCaculate(int gid, int level, int attribute) {
     }
     engine::VariantMap row = General::getInstance()->getGeneralByGID(gid);
     const int base = row[name].asInt();
-    engine::VariantMap coefficients = row["generalcoefficient"].asVariantMap();
+    engine::VariantMap& coefficients = row["generalcoefficient"].mapRef();
     const float coe = coefficients[std::string(name) + "coe"].asFloat();
     // The product is formed in single precision, the level ratio divided in single precision;
     // pow and the sum are in double precision.
