@@ -107,8 +107,8 @@ void Node::insertChild(Node* child, int localZOrder) {
     children_.push_back(child);
 }
 
-const std::vector<Node*>& Node::getChildren() {
-    sortAllChildren();
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildren();
     return children_;
 }
 
@@ -192,6 +192,10 @@ void Node::reorderChild(Node* child, int localZOrder) {
 }
 
 void Node::sortAllChildren() {
+    sortChildren();
+}
+
+void Node::sortChildren() const {
     if (!reorderDirty_) {
         return;
     }

@@ -43,7 +43,7 @@ class Node : public Ref {
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     // Children in drawing order.
-    const std::vector<Node*>& getChildren();
+    const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -191,15 +191,17 @@ class Node : public Ref {
 
   private:
     void insertChild(Node* child, int localZOrder);
+    void sortChildren() const;
     void detachChild(Node* child, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
     bool isStopped() const { return paused_ || !running_; }
 
-    std::vector<Node*> children_;
+    // Sorted lazily: reading the children in order does not change them.
+    mutable std::vector<Node*> children_;
     Node* parent_ = nullptr;
     int localZOrder_ = 0;
     unsigned orderOfArrival_ = 0;
-    bool reorderDirty_ = false;
+    mutable bool reorderDirty_ = false;
 
     int tag_ = INVALID_TAG;
     std::string name_;
