@@ -5,9 +5,11 @@
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
 #include "core/Random.h"
+#include "data/Coefficient.h"
 #include "data/Fragment.h"
 #include "data/General.h"
 #include "data/Lineup.h"
+#include "data/Skillenhance.h"
 #include "data/User.h"
 #include "support/DataFixture.h"
 
@@ -355,6 +357,25 @@ TEST_F(GeneralTest, SelectedGeneralAndOwnerMove) {
     own(7, 1);
     generals()->setUserGeneralUid(20002);
     EXPECT_EQ(generals()->getGeneralNumbyGid(7), 0);
+}
+
+// The classes' own table set-up, which the loader makes unnecessary, recreates what is missing.
+TEST_F(GeneralTest, TableSetUpRecreatesMissingTables) {
+    const char* tables[] = {"general",      "user_general",         "generalcoefficient",
+                            "skillenhance", "skillenhance_general", "user_skill_enhance"};
+    for (const char* table : tables) {
+        sql(std::string("DROP TABLE `") + table + "`");
+    }
+    generals()->initSystemGeneral();
+    data::Coefficient::getInstance()->initGeneralFragment();
+    data::Skillenhance::getInstance()->init();
+    for (const char* table : tables) {
+        EXPECT_TRUE(db()->exist(table)) << table;
+    }
+    EXPECT_EQ(db()->getOne("SELECT COUNT(*) FROM `general`").asInt(), 55);
+    EXPECT_EQ(db()->getOne("SELECT COUNT(*) FROM `generalcoefficient`").asInt(), 5);
+    EXPECT_EQ(db()->getOne("SELECT COUNT(*) FROM `user_skill_enhance`").asInt(), 22);
+    EXPECT_EQ(generals()->UserGeneralPlus(1, 7), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/DBSqlite.h"
+#include "data/Coefficient.h"
 #include "data/NumericalHelp.h"
 #include "support/DataFixture.h"
 
@@ -129,6 +130,16 @@ TEST_F(NumericalHelpAttributeTest, ChariotAttribute) {
     EXPECT_EQ(NumericalHelp::chariotAttributeCaculate(90, 10, 3, NumericalHelp::DEFENSE), 260);
     EXPECT_EQ(NumericalHelp::chariotAttributeCaculate(90, 10, 3, NumericalHelp::BLOOD), 0);
     EXPECT_EQ(NumericalHelp::chariotAttributeCaculate(90, 10, 4, NumericalHelp::ATTACK), 0);
+}
+
+TEST_F(NumericalHelpAttributeTest, CoefficientColumnsReadAsIntegers) {
+    data::Coefficient* coefficients = data::Coefficient::getInstance();
+    EXPECT_EQ(coefficients->getSkillCDTByquality(9), 20);
+    EXPECT_EQ(coefficients->getBloodcoeByQuality(9), 1);
+    EXPECT_EQ(coefficients->getAttackcoeByQuality(9), 1);
+    EXPECT_EQ(coefficients->getCoeDataByQuality(9)["defensecoe"].asFloat(), 0.7f);
+    EXPECT_TRUE(coefficients->getCoeDataByQuality(8).empty());
+    EXPECT_EQ(coefficients->getBloodcoeByQuality(8), 0);
 }
 
 }  // namespace
