@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/sched/Scheduler.h"
 
@@ -41,6 +42,7 @@ Director::Director()
 Director::~Director() {
     // Worker threads deliver through the scheduler: stop them first.
     HttpClient::destroyInstance();
+    TextureCache::destroyInstance();
     if (runningScene_) {
         if (runningScene_->isRunning()) {
             runningScene_->onExit();

@@ -8,17 +8,15 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/platform/BackgroundWorker.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/sched/Scheduler.h"
 
 namespace engine {
 
 namespace {
 
 HttpClient* instance = nullptr;
-// Counts instances, so a delivery queued by a client that is gone is dropped (main thread).
-unsigned generation = 0;
 // Read by the transfer's progress callback: aborts the exchange in flight at shutdown.
 std::atomic<bool> aborting{false};
 
@@ -41,18 +39,12 @@ void restrictToUser(const std::string& path) {
     }
 }
 
-// Releases on the main thread whatever a queued delivery still holds when it is dropped.
-struct Delivery {
-    HttpResponse* response;
-    ~Delivery() { response->release(); }
-};
-
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
     if (instance == nullptr) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        instance = new HttpClient(Director::getInstance()->getScheduler());
+        instance = new HttpClient();
     }
     return instance;
 }
@@ -60,25 +52,14 @@ HttpClient* HttpClient::getInstance() {
 void HttpClient::destroyInstance() {
     delete instance;
     instance = nullptr;
-    ++generation;
 }
 
-HttpClient::HttpClient(Scheduler* scheduler) : scheduler_(scheduler) {}
+HttpClient::HttpClient() : worker_(new BackgroundWorker(Director::getInstance()->getScheduler())) {}
 
 HttpClient::~HttpClient() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-        aborting = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) {
-        worker_.join();
-    }
+    aborting = true;
+    worker_.reset();
     aborting = false;
-    for (Job& job : jobs_) {
-        job.response->release();
-    }
 }
 
 void HttpClient::enableCookies(const char* cookieFile) {
@@ -92,49 +73,25 @@ void HttpClient::send(HttpRequest* request) {
     if (request == nullptr) {
         return;
     }
-    auto* response = new HttpResponse(request);
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back({response, cookieFile_, static_cast<long>(connectTimeout_ * 1000),
-                     static_cast<long>(totalTimeout_ * 1000), generation});
-    if (!worker_.joinable()) {
-        worker_ = std::thread(&HttpClient::work, this);
-    }
-    wake_.notify_one();
-}
-
-void HttpClient::work() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) {
-                return;
+    // Owned by the task and then by its result, so it is released on the main thread.
+    std::shared_ptr<HttpResponse> response(new HttpResponse(request),
+                                           [](HttpResponse* done) { done->release(); });
+    Settings settings{cookieFile_, static_cast<long>(connectTimeout_ * 1000),
+                      static_cast<long>(totalTimeout_ * 1000)};
+    BackgroundWorker* worker = worker_.get();
+    worker->post([this, worker, response, settings]() mutable {
+        perform(response.get(), settings);
+        worker->deliver([this, response = std::move(response)] {
+            const HttpRequest::Callback& callback =
+                response->getHttpRequest()->getResponseCallback();
+            if (callback) {
+                callback(this, response.get());
             }
-            job = jobs_.front();
-            jobs_.pop_front();
-        }
-        perform(job);
-        // The queued function is the delivery's only owner, so the release happens on the
-        // main thread, whether the function runs or is dropped.
-        std::shared_ptr<Delivery> delivery(new Delivery{job.response});
-        scheduler_->performFunctionInMainThread(
-            [this, delivery = std::move(delivery), sent = job.generation] {
-                if (sent != generation) {
-                    return;
-                }
-                HttpResponse* response = delivery->response;
-                const HttpRequest::Callback& callback =
-                    response->getHttpRequest()->getResponseCallback();
-                if (callback) {
-                    callback(this, response);
-                }
-            });
-    }
+        });
+    });
 }
 
-void HttpClient::perform(const Job& job) const {
-    HttpResponse* response = job.response;
+void HttpClient::perform(HttpResponse* response, const Settings& settings) {
     const HttpRequest* request = response->getHttpRequest();
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
@@ -150,8 +107,8 @@ void HttpClient::perform(const Job& job) const {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.totalMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, settings.connectMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, settings.totalMs);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response->data_);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -162,9 +119,9 @@ void HttpClient::perform(const Job& job) const {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
     }
-    if (!job.cookieFile.empty()) {
-        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, job.cookieFile.c_str());
-        curl_easy_setopt(curl, CURLOPT_COOKIEJAR, job.cookieFile.c_str());
+    if (!settings.cookieFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, settings.cookieFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_COOKIEJAR, settings.cookieFile.c_str());
     }
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response->responseCode_);
@@ -178,8 +135,8 @@ void HttpClient::perform(const Job& job) const {
     curl_slist_free_all(headers);
     // The jar is written here.
     curl_easy_cleanup(curl);
-    if (!job.cookieFile.empty()) {
-        restrictToUser(job.cookieFile);
+    if (!settings.cookieFile.empty()) {
+        restrictToUser(settings.cookieFile);
     }
 }
 

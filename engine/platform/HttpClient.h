@@ -1,17 +1,14 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/platform/HttpRequest.h"
 #include "engine/platform/HttpResponse.h"
 
 namespace engine {
 
-class Scheduler;
+class BackgroundWorker;
 
 // HTTP on libcurl. Requests run one after another on a worker thread; each callback runs on
 // the main thread through the director's scheduler, in a later frame. Every request ends in
@@ -19,8 +16,8 @@ class Scheduler;
 class HttpClient {
   public:
     static HttpClient* getInstance();
-    // Stops the worker (an exchange in flight is aborted) and drops what has not been
-    // delivered; the director does this before its scheduler goes.
+    // Aborts the exchange in flight and drops what has not been delivered; the director does
+    // this before its scheduler goes.
     static void destroyInstance();
 
     // Cookies received are kept in this file and sent back on later requests; null or empty
@@ -37,32 +34,24 @@ class HttpClient {
     void send(HttpRequest* request);
 
   private:
-    struct Job {
-        HttpResponse* response;
+    struct Settings {
         std::string cookieFile;
         long connectMs;
         long totalMs;
-        unsigned generation;
     };
 
-    explicit HttpClient(Scheduler* scheduler);
+    HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    void work();
-    void perform(const Job& job) const;
+    // Worker thread: fills the response.
+    static void perform(HttpResponse* response, const Settings& settings);
 
-    Scheduler* scheduler_;
     std::string cookieFile_;
     float connectTimeout_ = 10.0f;
     float totalTimeout_ = 30.0f;
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    bool stopping_ = false;
-    std::thread worker_;
+    std::unique_ptr<BackgroundWorker> worker_;
 };
 
 }  // namespace engine

@@ -11,7 +11,8 @@ namespace engine {
 class HttpClient;
 class HttpResponse;
 
-// What to send and whom to tell. The client retains it until the callback has run.
+// What to send and whom to tell. The client retains it until the callback has run; it is
+// read on the worker thread, so it must not change once sent.
 class HttpRequest : public Ref {
   public:
     enum class Type { GET, POST };

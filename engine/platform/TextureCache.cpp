@@ -1,0 +1,185 @@
+#include "engine/platform/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/platform/BackgroundWorker.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+TextureCache* instance = nullptr;
+
+uint32_t bigEndian(const unsigned char* bytes, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = value << 8 | bytes[i];
+    }
+    return value;
+}
+
+bool readPngSize(std::ifstream& in, int& width, int& height) {
+    // Signature, chunk length, "IHDR", width, height.
+    unsigned char header[24];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+        std::string(reinterpret_cast<char*>(header + 12), 4) != "IHDR") {
+        return false;
+    }
+    width = static_cast<int>(bigEndian(header + 16, 4));
+    height = static_cast<int>(bigEndian(header + 20, 4));
+    return true;
+}
+
+// Walks the markers up to the first start-of-frame, which holds the size.
+bool readJpegSize(std::ifstream& in, int& width, int& height) {
+    in.seekg(2);
+    unsigned char marker[4];
+    while (in.read(reinterpret_cast<char*>(marker), 4)) {
+        if (marker[0] != 0xFF) {
+            return false;
+        }
+        const unsigned char kind = marker[1];
+        const uint32_t length = bigEndian(marker + 2, 2);
+        if (length < 2) {
+            return false;
+        }
+        const bool startOfFrame =
+            kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
+        if (startOfFrame) {
+            unsigned char frame[5];
+            if (!in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
+                return false;
+            }
+            height = static_cast<int>(bigEndian(frame + 1, 2));
+            width = static_cast<int>(bigEndian(frame + 3, 2));
+            return true;
+        }
+        in.seekg(length - 2, std::ios::cur);
+    }
+    return false;
+}
+
+// Null when the file is missing or not a picture we can read.
+Texture* load(const std::string& fullPath, bool decodePixels) {
+    if (fullPath.empty()) {
+        return nullptr;
+    }
+    if (decodePixels) {
+        SDL_Surface* pixels = IMG_Load(fullPath.c_str());
+        return pixels != nullptr ? new Texture(fullPath, pixels->w, pixels->h, pixels) : nullptr;
+    }
+    std::ifstream in(fullPath, std::ios::binary);
+    unsigned char magic[2] = {0, 0};
+    in.read(reinterpret_cast<char*>(magic), 2);
+    in.seekg(0);
+    int width = 0;
+    int height = 0;
+    const bool read = magic[0] == 0x89 && magic[1] == 'P'    ? readPngSize(in, width, height)
+                      : magic[0] == 0xFF && magic[1] == 0xD8 ? readJpegSize(in, width, height)
+                                                             : false;
+    if (!read || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    return new Texture(fullPath, width, height, nullptr);
+}
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    if (instance == nullptr) {
+        instance = new TextureCache();
+    }
+    return instance;
+}
+
+void TextureCache::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+TextureCache::TextureCache()
+    : worker_(new BackgroundWorker(Director::getInstance()->getScheduler())) {}
+
+TextureCache::~TextureCache() {
+    worker_.reset();
+    for (auto& entry : textures_) {
+        entry.second->release();
+    }
+}
+
+Texture* TextureCache::keep(Texture* loaded) {
+    auto cached = textures_.find(loaded->getPath());
+    if (cached != textures_.end()) {
+        loaded->release();
+        return cached->second;
+    }
+    textures_.emplace(loaded->getPath(), loaded);
+    return loaded;
+}
+
+Texture* TextureCache::addImage(const std::string& path) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    auto cached = textures_.find(fullPath);
+    if (cached != textures_.end()) {
+        return cached->second;
+    }
+    Texture* loaded = load(fullPath, decodePixels_);
+    if (loaded == nullptr) {
+        log("TextureCache: cannot read the picture \"%s\"", path.c_str());
+        return nullptr;
+    }
+    return keep(loaded);
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& path) const {
+    auto cached = textures_.find(FileUtils::getInstance()->fullPathForFilename(path));
+    return cached != textures_.end() ? cached->second : nullptr;
+}
+
+void TextureCache::addImageAsync(const std::string& path, Callback callback) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    auto cached = textures_.find(fullPath);
+    if (cached != textures_.end()) {
+        if (callback) {
+            callback(cached->second);
+        }
+        return;
+    }
+    const unsigned id = nextId_++;
+    callbacks_.emplace(id, std::move(callback));
+    // A missing file still goes through the worker, so its failure arrives in a later frame.
+    BackgroundWorker* worker = worker_.get();
+    worker->post([this, worker, id, fullPath, decode = decodePixels_] {
+        // The result owns the loaded texture, so it is released on the main thread also when
+        // the result is dropped unrun.
+        std::shared_ptr<Texture> loaded(load(fullPath, decode), [](Texture* texture) {
+            if (texture != nullptr) {
+                texture->release();
+            }
+        });
+        worker->deliver([this, id, loaded = std::move(loaded)] { deliver(id, loaded.get()); });
+    });
+}
+
+void TextureCache::deliver(unsigned id, Texture* loaded) {
+    auto it = callbacks_.find(id);
+    Callback callback = std::move(it->second);
+    callbacks_.erase(it);
+    Texture* texture = nullptr;
+    if (loaded != nullptr) {
+        loaded->retain();
+        texture = keep(loaded);
+    }
+    if (callback) {
+        callback(texture);
+    }
+}
+
+}  // namespace engine

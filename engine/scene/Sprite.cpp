@@ -1,0 +1,98 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/base/Create.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Texture.h"
+#include "engine/platform/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+Texture* loadPicture(const std::string& filename) {
+    Texture* texture = TextureCache::getInstance()->addImage(filename);
+    if (texture == nullptr) {
+        log("Sprite: no picture \"%s\", the sprite stays empty", filename.c_str());
+    }
+    return texture;
+}
+
+}  // namespace
+
+Sprite* Sprite::create() {
+    return createWithInit<Sprite>();
+}
+
+Sprite* Sprite::create(const std::string& filename) {
+    return createWithInit<Sprite>(filename);
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+    return createWithInit<Sprite>(filename, rect);
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    return createWithInit<Sprite>(texture);
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
+    return createWithInit<Sprite>(texture, rect);
+}
+
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
+Sprite::~Sprite() {
+    if (texture_ != nullptr) {
+        texture_->release();
+    }
+}
+
+bool Sprite::init(const std::string& filename) {
+    setTexture(loadPicture(filename));
+    return true;
+}
+
+bool Sprite::init(const std::string& filename, const Rect& rect) {
+    replaceTexture(loadPicture(filename));
+    setTextureRect(rect);
+    return true;
+}
+
+bool Sprite::init(Texture* texture) {
+    setTexture(texture);
+    return true;
+}
+
+bool Sprite::init(Texture* texture, const Rect& rect) {
+    replaceTexture(texture);
+    setTextureRect(rect);
+    return true;
+}
+
+void Sprite::replaceTexture(Texture* texture) {
+    if (texture != nullptr) {
+        texture->retain();
+    }
+    if (texture_ != nullptr) {
+        texture_->release();
+    }
+    texture_ = texture;
+}
+
+void Sprite::setTexture(Texture* texture) {
+    replaceTexture(texture);
+    setTextureRect(texture != nullptr ? Rect(Vec2(), texture->getContentSize()) : Rect());
+}
+
+void Sprite::setTexture(const std::string& filename) {
+    setTexture(loadPicture(filename));
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    textureRect_ = rect;
+    setContentSize(rect.size);
+}
+
+}  // namespace engine
