@@ -203,16 +203,28 @@ std::string Variant::asString() const {
     }
 }
 
-const VariantVector& Variant::asVariantVector() const {
+const VariantVector& Variant::asVariantVector() const& {
     return type_ == Type::VECTOR ? *v_.vec : kEmptyVector;
 }
 
-const VariantMap& Variant::asVariantMap() const {
+const VariantMap& Variant::asVariantMap() const& {
     return type_ == Type::MAP ? *v_.map : kEmptyMap;
 }
 
-const IntVariantMap& Variant::asIntVariantMap() const {
+const IntVariantMap& Variant::asIntVariantMap() const& {
     return type_ == Type::INT_KEY_MAP ? *v_.intMap : kEmptyIntMap;
+}
+
+VariantVector Variant::asVariantVector() && {
+    return type_ == Type::VECTOR ? std::move(*v_.vec) : VariantVector{};
+}
+
+VariantMap Variant::asVariantMap() && {
+    return type_ == Type::MAP ? std::move(*v_.map) : VariantMap{};
+}
+
+IntVariantMap Variant::asIntVariantMap() && {
+    return type_ == Type::INT_KEY_MAP ? std::move(*v_.intMap) : IntVariantMap{};
 }
 
 VariantVector& Variant::vectorRef() {

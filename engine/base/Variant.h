@@ -53,9 +53,14 @@ class Variant {
     std::string asString() const;
 
     // Views of the container kinds; a value of another kind yields a shared empty container.
-    const VariantVector& asVariantVector() const;
-    const VariantMap& asVariantMap() const;
-    const IntVariantMap& asIntVariantMap() const;
+    // On a temporary they return the container by value, so `for (auto& row :
+    // db->getAll(sql).asVariantVector())` never iterates a destroyed vector.
+    const VariantVector& asVariantVector() const&;
+    const VariantMap& asVariantMap() const&;
+    const IntVariantMap& asIntVariantMap() const&;
+    VariantVector asVariantVector() &&;
+    VariantMap asVariantMap() &&;
+    IntVariantMap asIntVariantMap() &&;
 
     // Mutable access: a value of another kind becomes an empty container of the asked kind.
     VariantVector& vectorRef();

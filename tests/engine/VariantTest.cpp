@@ -68,4 +68,13 @@ TEST(Variant, CopiesAreDeepAndMovesLeaveNull) {
     EXPECT_EQ(moved.asVariantMap().size(), 1u);
 }
 
+TEST(Variant, ContainersOfTemporariesOutliveTheTemporary) {
+    auto rows = [] { return Variant(VariantVector{Variant("a"), Variant("b")}); };
+    std::string joined;
+    for (const Variant& row : rows().asVariantVector()) {
+        joined += row.asString();
+    }
+    EXPECT_EQ(joined, "ab");
+}
+
 }  // namespace
