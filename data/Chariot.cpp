@@ -5,6 +5,7 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
+#include "core/Table.h"
 #include "data/Goods.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
@@ -199,6 +200,18 @@ void Chariot::setEnemyChariot(int cid, int quality) {
 
 engine::VariantMap Chariot::getEnemyChariot() {
     return getChariotByCidAndQuality(enemyCid_, enemyQuality_);
+}
+
+void Chariot::init() {
+    Table* table = Table::getInstance();
+    auto upgrade = [&](const char* name) {
+        db_->upgrade(name, table->getTableByName(name), table->getCSVByName(name));
+    };
+    upgrade(TABLE_CHARIOT);
+    upgrade(TABLE_CHARIOT_DATA);
+    if (!db_->exist(TABLE_USER_CHARIOT)) {
+        upgrade(TABLE_USER_CHARIOT);
+    }
 }
 
 }  // namespace data

@@ -60,6 +60,10 @@ class Chariot : public Singleton<Chariot>, public custom::Memories {
     void setEnemyChariot(int cid, int quality);
     engine::VariantMap getEnemyChariot();
 
+    // Brings the catalogue tables up to date and creates the player's table when missing (the
+    // loader does this for every table at start).
+    void init();
+
   private:
     Chariot();
 

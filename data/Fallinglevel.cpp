@@ -4,6 +4,7 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
+#include "core/Table.h"
 
 namespace data {
 
@@ -39,6 +40,15 @@ int Fallinglevel::getFragmentStageByGid(int gid) {
 
 int Fallinglevel::getFragmentRoundByGid(int gid) {
     return firstOf("round", gid);
+}
+
+void Fallinglevel::initGeneralFragment() {
+    if (!db_->exist(TABLE_GENERALFRAGMENT_FALLING)) {
+        Table* table = Table::getInstance();
+        db_->upgrade(TABLE_GENERALFRAGMENT_FALLING,
+                     table->getTableByName(TABLE_GENERALFRAGMENT_FALLING),
+                     table->getCSVByName(TABLE_GENERALFRAGMENT_FALLING));
+    }
 }
 
 }  // namespace data

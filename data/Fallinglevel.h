@@ -22,6 +22,9 @@ class Fallinglevel : public Singleton<Fallinglevel> {
     int getFragmentStageByGid(int gid);
     int getFragmentRoundByGid(int gid);
 
+    // Creates and seeds the table when missing (the loader does this at start).
+    void initGeneralFragment();
+
   private:
     Fallinglevel();
 

@@ -4,6 +4,7 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
+#include "core/Table.h"
 
 namespace data {
 
@@ -52,6 +53,13 @@ bool Fragment::insertFragment(int gid, int delta) {
     return delta >= 0 && !judgeGidOrnot(gid) &&
            db_->query("INSERT INTO `user_general_fragment` (`gid`, `num`) VALUES (" +
                       std::to_string(gid) + ", " + std::to_string(delta) + ")");
+}
+
+void Fragment::initGeneralFragment() {
+    if (!db_->exist(TABLE_USER_GENERAL_FRAGMENT)) {
+        db_->upgrade(TABLE_USER_GENERAL_FRAGMENT,
+                     Table::getInstance()->getTableByName(TABLE_USER_GENERAL_FRAGMENT));
+    }
 }
 
 }  // namespace data

@@ -28,6 +28,8 @@ class Fragment : public Singleton<Fragment> {
     // The one entry for adding (and taking) fragments: adds to the row of the general, creating
     // it when missing.
     bool insertFragment(int gid, int delta);
+    // Creates the table when missing (the loader does this at start).
+    void initGeneralFragment();
 
   private:
     Fragment();

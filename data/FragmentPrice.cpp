@@ -4,6 +4,7 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
+#include "core/Table.h"
 
 namespace data {
 
@@ -35,6 +36,15 @@ int FragmentPrice::getFragmentPriceByQuality(int quality) {
 
 int FragmentPrice::getGeneralPrice(int quality) {
     return column("generalprice", quality);
+}
+
+void FragmentPrice::initGeneralFragment() {
+    if (!db_->exist(TABLE_GENERALFRAGMENT_PRICE)) {
+        Table* table = Table::getInstance();
+        db_->upgrade(TABLE_GENERALFRAGMENT_PRICE,
+                     table->getTableByName(TABLE_GENERALFRAGMENT_PRICE),
+                     table->getCSVByName(TABLE_GENERALFRAGMENT_PRICE));
+    }
 }
 
 }  // namespace data

@@ -21,6 +21,9 @@ class FragmentPrice : public Singleton<FragmentPrice> {
     int getFragmentPriceByQuality(int quality);
     int getGeneralPrice(int quality);
 
+    // Creates and seeds the table when missing (the loader does this at start).
+    void initGeneralFragment();
+
   private:
     FragmentPrice();
 

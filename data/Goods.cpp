@@ -5,6 +5,7 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
+#include "core/Table.h"
 #include "data/User.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
@@ -109,6 +110,17 @@ bool Goods::saleGood(int goodsId, int n) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AFTER_SALE_GOODS,
                                                                                &payload);
     return sold;
+}
+
+void Goods::initGeneralFragment() {
+    Table* table = Table::getInstance();
+    auto upgrade = [&](const char* name) {
+        db_->upgrade(name, table->getTableByName(name), table->getCSVByName(name));
+    };
+    if (!db_->exist(TABLE_USER_GOODS)) {
+        upgrade(TABLE_USER_GOODS);
+    }
+    upgrade(TABLE_GOODS);
 }
 
 }  // namespace data

@@ -34,6 +34,9 @@ class Goods : public Singleton<Goods>, public custom::Memories {
     // Removes n items and then pays n × price gold; a sale that cannot remove n items pays
     // nothing. "AFTER_SALE_GOODS" tells the gold and the count afterwards in either case.
     bool saleGood(int goodsId, int n);
+    // Creates the player's table when missing and brings the catalogue up to date (the loader
+    // does this for every table at start).
+    void initGeneralFragment();
 
   private:
     Goods();

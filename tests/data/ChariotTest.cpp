@@ -1,9 +1,13 @@
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
 #include "data/Chariot.h"
+#include "data/Fallinglevel.h"
+#include "data/Fragment.h"
+#include "data/FragmentPrice.h"
 #include "data/Goods.h"
 #include "support/DataFixture.h"
 
@@ -192,6 +196,38 @@ TEST_F(ChariotTest, SelectionAndPurchaseFlagsAreStoredPerChariot) {
     EXPECT_EQ(chariot->getSelectedChariotBuyOrnot(5), 1);
     EXPECT_EQ(chariot->getSelectedChariotBuyOrnot(4), 0);
     EXPECT_EQ(chariot->getSelectedUpDevChariot(), 2);
+}
+
+TEST_F(ChariotTest, OwnTableSetUpCreatesWhatIsMissingAndKeepsThePlayersRows) {
+    const char* const tables[] = {
+        "chariot",    "chariot_data",          "user_chariot",          "goods",
+        "user_goods", "user_general_fragment", "generalfragment_price", "generalfragment_falling"};
+    std::vector<int> seeded;
+    for (const char* table : tables) {
+        seeded.push_back(db()->getOne(std::string("SELECT COUNT(*) FROM `") + table + "`").asInt());
+        db()->query(std::string("DROP TABLE `") + table + "`");
+    }
+    auto setUp = [] {
+        Chariot::getInstance()->init();
+        Goods::getInstance()->initGeneralFragment();
+        data::Fragment::getInstance()->initGeneralFragment();
+        data::FragmentPrice::getInstance()->initGeneralFragment();
+        data::Fallinglevel::getInstance()->initGeneralFragment();
+    };
+    setUp();
+    for (size_t i = 0; i < std::size(tables); ++i) {
+        SCOPED_TRACE(tables[i]);
+        EXPECT_EQ(db()->getOne(std::string("SELECT COUNT(*) FROM `") + tables[i] + "`").asInt(),
+                  seeded[i]);
+    }
+
+    ASSERT_TRUE(Chariot::getInstance()->buyChariot(2));
+    ASSERT_TRUE(Goods::getInstance()->UserGoodsPlus(1, 4));
+    ASSERT_TRUE(data::Fragment::getInstance()->insertFragment(7, 3));
+    setUp();
+    EXPECT_TRUE(Chariot::getInstance()->isHaveChariotByCid(2));
+    EXPECT_EQ(Goods::getInstance()->getGoodsNumByGoodsid(1), 4);
+    EXPECT_EQ(data::Fragment::getInstance()->getFragmentNumByGid(7), 3);
 }
 
 }  // namespace
