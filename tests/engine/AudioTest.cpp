@@ -6,18 +6,17 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "engine/platform/AudioSdl.h"
 #include "engine/platform/AudioSilent.h"
 #include "engine/platform/FileUtils.h"
+#include "support/ScratchDir.h"
 
 using engine::Audio;
 using engine::AudioSdl;
 using engine::AudioSilent;
 using engine::FileUtils;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -87,8 +86,8 @@ void writeWav(const std::string& path, int samples) {
 
 // SDL's disk driver is a real device as far as the mixer can tell: it plays into a file.
 TEST(Audio, SdlBackendPlaysPausesAndStops) {
-    char pattern[] = "/tmp/brimel-audio-XXXXXX";
-    const std::string dir = ::mkdtemp(pattern);
+    engine_test::ScratchDir scratch;
+    const std::string dir = scratch.path();
     writeWav(dir + "/tone.wav", 16000);
     FileUtils::destroyInstance();
     FileUtils::getInstance()->setDefaultResourceRootPath(dir);
@@ -98,7 +97,6 @@ TEST(Audio, SdlBackendPlaysPausesAndStops) {
         std::unique_ptr<AudioSdl> audio = AudioSdl::open();
         if (!audio) {
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            fs::remove_all(dir);
             GTEST_SKIP() << "SDL has no disk audio driver";
         }
         audio->setBackgroundMusicVolume(0.5f);
@@ -124,7 +122,6 @@ TEST(Audio, SdlBackendPlaysPausesAndStops) {
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     FileUtils::destroyInstance();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/platform/FileUtils.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,11 @@ namespace {
 class Files : public ::testing::Test {
   protected:
     Files() {
-        char pattern[] = "/tmp/brimel-files-XXXXXX";
-        dir = ::mkdtemp(pattern);
         FileUtils::destroyInstance();
         files = FileUtils::getInstance();
         files->setDefaultResourceRootPath(dir + "/res");
     }
-    ~Files() override {
-        FileUtils::destroyInstance();
-        fs::remove_all(dir);
-    }
+    ~Files() override { FileUtils::destroyInstance(); }
 
     void write(const std::string& relative, const std::string& content) {
         fs::path path = fs::path(dir) / "res" / relative;
@@ -33,7 +29,8 @@ class Files : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << content;
     }
 
-    std::string dir;
+    engine_test::ScratchDir scratch;
+    const std::string dir = scratch.path();
     FileUtils* files;
 };
 

@@ -8,17 +8,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "engine/platform/FileUtils.h"
 #include "support/Harness.h"
+#include "support/ScratchDir.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
 using engine::HttpResponse;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,8 +26,6 @@ class Http : public engine_test::HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        char pattern[] = "/tmp/brimel-http-XXXXXX";
-        dir = ::mkdtemp(pattern);
         engine::FileUtils::getInstance()->setWritablePath(dir);
         server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.body + "|" + req.get_header_value("X-Test"), "text/plain");
@@ -63,7 +60,6 @@ class Http : public engine_test::HeadlessTest {
         server.stop();
         listener.join();
         HeadlessTest::TearDown();
-        fs::remove_all(dir);
     }
 
     struct Result {
@@ -111,7 +107,8 @@ class Http : public engine_test::HeadlessTest {
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
 
-    std::string dir;
+    engine_test::ScratchDir scratch;
+    const std::string dir = scratch.path();
     httplib::Server server;
     int port = 0;
     std::thread listener;

@@ -1,32 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/platform/FileUtils.h"
+#include "support/ScratchDir.h"
 
 using engine::FileUtils;
 using engine::Variant;
 using engine::VariantMap;
 using engine::VariantVector;
-namespace fs = std::filesystem;
 
 namespace {
 
 class PropertyLists : public ::testing::Test {
   protected:
     PropertyLists() {
-        char pattern[] = "/tmp/brimel-plist-XXXXXX";
-        dir = ::mkdtemp(pattern);
         FileUtils::destroyInstance();
         FileUtils::getInstance()->setDefaultResourceRootPath(dir);
     }
-    ~PropertyLists() override {
-        FileUtils::destroyInstance();
-        fs::remove_all(dir);
-    }
+    ~PropertyLists() override { FileUtils::destroyInstance(); }
 
     void write(const std::string& name, const std::string& body) {
         std::ofstream(dir + "/" + name) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -35,7 +29,8 @@ class PropertyLists : public ::testing::Test {
                                         << "<plist version=\"1.0\">" << body << "</plist>\n";
     }
 
-    std::string dir;
+    engine_test::ScratchDir scratch;
+    const std::string dir = scratch.path();
 };
 
 TEST_F(PropertyLists, ReadsEveryValueKind) {

@@ -4,13 +4,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "support/ScratchDir.h"
 
 using engine::Rect;
 using engine::Size;
@@ -18,7 +18,6 @@ using engine::Sprite;
 using engine::Texture;
 using engine::TextureCache;
 using engine::Vec2;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,8 +25,6 @@ class Sprites : public engine_test::HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        char pattern[] = "/tmp/brimel-sprites-XXXXXX";
-        dir = ::mkdtemp(pattern);
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir);
         picture("icon.png", 320, 240);
         picture("small.png", 20, 10);
@@ -35,7 +32,6 @@ class Sprites : public engine_test::HeadlessTest {
     void TearDown() override {
         HeadlessTest::TearDown();
         engine::FileUtils::destroyInstance();
-        fs::remove_all(dir);
     }
 
     void picture(const std::string& name, int width, int height) {
@@ -45,7 +41,8 @@ class Sprites : public engine_test::HeadlessTest {
         SDL_FreeSurface(surface);
     }
 
-    std::string dir;
+    engine_test::ScratchDir scratch;
+    const std::string dir = scratch.path();
 };
 
 TEST_F(Sprites, ContentSizeFollowsTheTextureOrTheRectangle) {

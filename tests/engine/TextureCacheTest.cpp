@@ -12,6 +12,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "support/Harness.h"
+#include "support/ScratchDir.h"
 
 using engine::Texture;
 using engine::TextureCache;
@@ -24,8 +25,6 @@ class Textures : public engine_test::HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        char pattern[] = "/tmp/brimel-textures-XXXXXX";
-        dir = ::mkdtemp(pattern);
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir);
         picture("ui/a.png", 12, 34, false);
         picture("bg/b.jpg", 40, 30, true);
@@ -36,7 +35,6 @@ class Textures : public engine_test::HeadlessTest {
     void TearDown() override {
         HeadlessTest::TearDown();
         engine::FileUtils::destroyInstance();
-        fs::remove_all(dir);
     }
 
     void picture(const std::string& name, int width, int height, bool jpeg) {
@@ -69,7 +67,8 @@ class Textures : public engine_test::HeadlessTest {
         stepFrames(3);  // nothing more may arrive
     }
 
-    std::string dir;
+    engine_test::ScratchDir scratch;
+    const std::string dir = scratch.path();
     TextureCache* cache = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,18 +12,16 @@
 #include "sdk/AndroidLog.h"
 #include "sdk/MobClickCppDelegate.h"
 #include "support/Harness.h"
+#include "support/ScratchDir.h"
 
 using umeng::MobClickCpp;
 using Call = MobClickCpp::Call;
-namespace fs = std::filesystem;
 
 namespace {
 
 class Analytics : public ::testing::Test {
   protected:
     Analytics() {
-        char pattern[] = "/tmp/brimel-sdk-XXXXXX";
-        dir = ::mkdtemp(pattern);
         engine::FileUtils::getInstance()->setWritablePath(dir);
         MobClickCpp::clearCalls();
     }
@@ -32,10 +29,10 @@ class Analytics : public ::testing::Test {
         MobClickCpp::setJournalFile("");
         MobClickCpp::clearCalls();
         engine::FileUtils::destroyInstance();
-        fs::remove_all(dir);
     }
 
-    std::string dir;
+    engine_test::ScratchDir scratch;
+    const std::string dir = scratch.path();
 };
 
 TEST_F(Analytics, KeepsEveryCallInOrderWithItsArguments) {
