@@ -14,6 +14,10 @@ class Application {
     // Null when no application object exists.
     static Application* getInstance();
 
+    // Launches (context attributes, then the launch hook) and runs frames at the director's
+    // animation interval until the director ends. 0 on a normal end, 1 when the launch fails.
+    int run();
+
     // Before the graphics view is made: the place to choose the context attributes.
     virtual void initGLContextAttrs() {}
     // Once the view exists; false aborts the start.

@@ -6,8 +6,11 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Ref.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/platform/GLView.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sched/Scheduler.h"
 
@@ -57,6 +60,25 @@ Director::~Director() {
     delete actionManager_;
     delete scheduler_;
     eventDispatcher_->release();
+    // Last: the pictures and labels above held textures of its renderer.
+    if (view_) {
+        view_->release();
+    }
+}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == view_) {
+        return;
+    }
+    if (view) {
+        view->retain();
+    }
+    if (view_) {
+        view_->release();
+    }
+    view_ = view;
+    setRenderer(view ? view->getRenderer() : nullptr);
+    setInputPoller(view ? std::function<void()>([view] { view->pollEvents(); }) : nullptr);
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -133,8 +155,12 @@ void Director::mainLoop(float dt) {
         if (nextScene_) {
             setNextScene();
         }
-        if (renderer_ && runningScene_) {
-            runningScene_->visit(*renderer_, AffineTransform::IDENTITY);
+        if (renderer_) {
+            renderer_->beginFrame();
+            if (runningScene_) {
+                runningScene_->visit(*renderer_, AffineTransform::IDENTITY);
+            }
+            renderer_->endFrame();
         }
         ++totalFrames_;
     }

@@ -9,6 +9,7 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -55,6 +56,10 @@ class Director {
     // The central dispatcher: input and the game's named events.
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
 
+    // The view (retained): its renderer draws the frames and its input starts them.
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_; }
+
     // Drawing target; frames skip drawing while there is none (headless).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
@@ -78,6 +83,7 @@ class Director {
     Scheduler* scheduler_;
     ActionManager* actionManager_;
     EventDispatcher* eventDispatcher_;
+    GLView* view_ = nullptr;
     Renderer* renderer_ = nullptr;
     std::function<void()> inputPoller_;
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/platform/Director.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -30,6 +31,10 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
     setOpacity(color.a);
     setContentSize(Size(width, height));
     return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
+    renderer.drawSolidRect(Rect(Vec2(), getContentSize()), transform, Renderer::tint(*this));
 }
 
 }  // namespace engine

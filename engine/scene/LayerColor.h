@@ -15,6 +15,8 @@ class LayerColor : public Layer {
     bool init() override;
     bool init(const Color4B& color);
     bool init(const Color4B& color, float width, float height);
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
 };
 
 }  // namespace engine

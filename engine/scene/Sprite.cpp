@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Texture.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -93,6 +94,13 @@ void Sprite::setTexture(const std::string& filename) {
 void Sprite::setTextureRect(const Rect& rect) {
     textureRect_ = rect;
     setContentSize(rect.size);
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (texture_ != nullptr) {
+        renderer.drawQuad(texture_, textureRect_, getContentSize(), transform,
+                          Renderer::tint(*this), flippedX_, flippedY_);
+    }
 }
 
 }  // namespace engine

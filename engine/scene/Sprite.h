@@ -43,6 +43,8 @@ class Sprite : public Node {
     void setFlippedY(bool flipped) { flippedY_ = flipped; }
     bool isFlippedY() const { return flippedY_; }
 
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
   private:
     void replaceTexture(Texture* texture);
 
