@@ -1,0 +1,67 @@
+#include "data/Dialogue.h"
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/Table.h"
+#include "data/Level.h"
+
+namespace data {
+
+const char* const Dialogue::TABLE_DIALOGUE_NORMAL = "dialogue_normal";
+const char* const Dialogue::TABLE_DIALOGUE_HARD = "dialogue_hard";
+const char* const Dialogue::TABLE_DIALOGUE_BOSS_NORMAL = "dialogue_boss_normal";
+const char* const Dialogue::TABLE_DIALOGUE_BOSS_HARD = "dialogue_boss_hard";
+const char* const Dialogue::TABLE_DIALOGUE_NEWHAND = "dialogue_newhand";
+
+Dialogue::Dialogue() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+engine::VariantVector Dialogue::getDialogueByLevel(int stageId, int difficulty) {
+    const char* table = difficulty == 0 ? TABLE_DIALOGUE_NORMAL : TABLE_DIALOGUE_HARD;
+    return db_
+        ->getAll(std::string("SELECT * FROM `") + table +
+                 "` WHERE `level` = " + std::to_string(stageId) + " ORDER BY `id`")
+        .asVariantVector();
+}
+
+engine::VariantVector Dialogue::getDialogueThisLevel() {
+    Level* level = Level::getInstance();
+    return getDialogueByLevel(level->getLevelNum(), level->getDifficulty());
+}
+
+std::string Dialogue::currentBossText(const std::string& column) {
+    Level* level = Level::getInstance();
+    const char* table =
+        level->getDifficulty() == 0 ? TABLE_DIALOGUE_BOSS_NORMAL : TABLE_DIALOGUE_BOSS_HARD;
+    return db_
+        ->getOne("SELECT `" + column + "` FROM `" + table +
+                 "` WHERE `level` = " + std::to_string(level->getLevelNum()))
+        .asString();
+}
+
+std::string Dialogue::getBossDialogueByNum(int n) {
+    if (n < 1 || n > BOSS_LINE_COUNT) {
+        return "";
+    }
+    return currentBossText("g" + std::to_string(n));
+}
+
+std::string Dialogue::getEndDialogue(bool win) {
+    return currentBossText(win ? "win" : "lose");
+}
+
+std::string Dialogue::getNewHandDialogueByID(int id) {
+    return db_
+        ->getOne(std::string("SELECT `dialogue` FROM `") + TABLE_DIALOGUE_NEWHAND +
+                 "` WHERE `id` = " + std::to_string(id))
+        .asString();
+}
+
+void Dialogue::init() {
+    Table* tables = Table::getInstance();
+    for (const char* table : {TABLE_DIALOGUE_NORMAL, TABLE_DIALOGUE_HARD,
+                              TABLE_DIALOGUE_BOSS_NORMAL, TABLE_DIALOGUE_BOSS_HARD}) {
+        db_->upgrade(table, tables->getTableByName(table), tables->getCSVByName(table));
+    }
+}
+
+}  // namespace data
