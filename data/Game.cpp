@@ -6,6 +6,8 @@
 #include "core/EventNames.h"
 
 #include "data/Chariot.h"
+#include "data/GameServer.h"
+#include "data/ServerReply.h"
 #include "data/User.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
@@ -101,6 +103,128 @@ void Game::buyGoldPack(int pack) {
         user->setYuanbaoNum(user->getYuanbao());
         user->setGold(user->getGold());
     }
+}
+
+namespace {
+
+const char* const BUY_FOLD = "user.php?ac=buyFold";
+const char* const RECOVER_FOLD_ACTION = "user.php?ac=recoverFold";
+const char* const ADD_YUANBAO = "user.php?ac=add_yuanbao";
+// The goods whose count the goods list reports.
+const int COUNTED_GOODS_ID = 7;
+
+}  // namespace
+
+void Game::BuyTili() {
+    GameServer::post(BUY_FOLD, {},
+                     [](const std::string& body) { getInstance()->BuyTiliCallback(body); });
+}
+
+bool Game::BuyTiliCallback(const std::string& body) {
+    ServerReply reply(body, BUY_FOLD);
+    const int code = reply.integer(reply.root(), "code");
+    engine::VariantMap bought;
+    if (code == 0) {
+        const ServerReply::Value& data = reply.object(reply.root(), "data");
+        bought = {{"yuanbao", reply.integer(data, "yuanbao")},
+                  {"fold", reply.integer(data, "fold")}};
+    }
+    if (reply.ok() && code == 0) {
+        GameServer::announce(BUY_FOLD_SUCCESS, &bought);
+    } else {
+        GameServer::announce(BUY_FOLD_FAILED);
+    }
+    return reply.ok();
+}
+
+void Game::recoverFold() {
+    GameServer::post(RECOVER_FOLD_ACTION, {},
+                     [](const std::string& body) { getInstance()->recoverFoldCallBack(body); });
+}
+
+bool Game::recoverFoldCallBack(const std::string& body) {
+    ServerReply reply(body, RECOVER_FOLD_ACTION);
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    const int fold = reply.integer(reply.object(reply.root(), "data"), "fold");
+    if (reply.ok()) {
+        roleInfo_["fold"] = fold;
+        GameServer::announce(RECOVER_FOLD);
+    }
+    return reply.ok();
+}
+
+void Game::BuyYuanbao(int num) {
+    GameServer::post(ADD_YUANBAO, {{"num", num}},
+                     [](const std::string& body) { getInstance()->BuyYuanbaoCallback(body); });
+}
+
+bool Game::BuyYuanbaoCallback(const std::string& body) {
+    ServerReply reply(body, ADD_YUANBAO);
+    if (reply.integer(reply.root(), "code") != 0) {
+        return reply.ok();
+    }
+    int yuanbao = reply.integer(reply.object(reply.root(), "data"), "yuanbao");
+    if (reply.ok()) {
+        GameServer::announce(YUANBAO_CHANGE, &yuanbao);
+    }
+    return reply.ok();
+}
+
+bool Game::deductUserGoodsCallback(const std::string& body) {
+    ServerReply reply(body, "deduct user goods");
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    int num = reply.integer(reply.object(reply.root(), "data"), "num");
+    if (reply.ok()) {
+        goodsNum_ = num;
+        GameServer::announce(DEDUCT_USER_GOODS, &num);
+    }
+    return reply.ok();
+}
+
+bool Game::updateUserAllGoodsCallback(const std::string& body) {
+    ServerReply reply(body, "user goods list");
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    engine::VariantVector goods;
+    int goodsNum = goodsNum_;
+    for (const ServerReply::Value& element : reply.array(reply.root(), "data").GetArray()) {
+        const ServerReply::Value& entry = reply.element(element);
+        const std::string goodsId = reply.text(entry, "goods_id");
+        if (ServerReply::toInt(goodsId) == COUNTED_GOODS_ID) {
+            goodsNum = reply.textInteger(entry, "num");
+        }
+        goods.push_back(engine::VariantMap{{"id", reply.text(entry, "id")},
+                                           {"goods_id", goodsId},
+                                           {"num", reply.text(entry, "num")}});
+    }
+    if (reply.ok()) {
+        goods_.insert(goods_.end(), goods.begin(), goods.end());
+        goodsNum_ = goodsNum;
+        GameServer::announce(GET_USER_ALLGOODS);
+    }
+    return reply.ok();
+}
+
+bool Game::updateUserRoleInfoCallBack(const std::string& body) {
+    ServerReply reply(body, "user role info");
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    const ServerReply::Value& data = reply.object(reply.root(), "data");
+    engine::VariantMap role;
+    for (const char* name : {"yuanbao", "fold", "gold", "fold_time", "name"}) {
+        role[name] = reply.text(data, name);
+    }
+    if (reply.ok()) {
+        roleInfo_ = std::move(role);
+        GameServer::announce(GET_USERROLE_DATA);
+    }
+    return reply.ok();
 }
 
 }  // namespace data

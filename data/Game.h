@@ -27,6 +27,28 @@ class Game : public Singleton<Game> {
     // chariot that has no catalogue row or is already owned, changes nothing.
     void buyGoods(const std::string& type, int id);
 
+    // Game-server actions, which no screen issues. Each reply handler returns false when it
+    // refused the reply (no JSON object, a member missing or of another kind); a refused reply
+    // changes nothing and sends no event, except that a stamina purchase then fails.
+    // Posts nothing; "BUY_FOLD_SUCCESS" with {"yuanbao", "fold"} on code 0, else
+    // "BUY_FOLD_FAILED". Nothing is stored.
+    void BuyTili();
+    bool BuyTiliCallback(const std::string& body);
+    // With "data": the role info's "fold" := the server's, then "RECOVER_FOLD".
+    void recoverFold();
+    bool recoverFoldCallBack(const std::string& body);
+    // On code 0, "YUANBAO_CHANGE" with the server's balance; nothing is stored.
+    void BuyYuanbao(int num);
+    bool BuyYuanbaoCallback(const std::string& body);
+    // Reply parsers without a request: the goods count, the goods list (goods id 7 also sets
+    // the count) and the role info from the server.
+    bool deductUserGoodsCallback(const std::string& body);
+    bool updateUserAllGoodsCallback(const std::string& body);
+    bool updateUserRoleInfoCallBack(const std::string& body);
+    // Maps {"id", "goods_id", "num"} as text.
+    engine::VariantVector getUserAllGoods() const { return goods_; }
+    int getUserGoodsNum() const { return goodsNum_; }
+
   private:
     Game();
 
@@ -34,7 +56,9 @@ class Game : public Singleton<Game> {
     void buyGoldPack(int pack);
 
     engine::VariantMap roleInfo_;
+    engine::VariantVector goods_;
     DBSqlite* db_;
+    int goodsNum_ = 0;
 };
 
 }  // namespace data

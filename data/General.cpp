@@ -13,6 +13,7 @@
 #include "data/Fragment.h"
 #include "data/FragmentPrice.h"
 #include "data/Lineup.h"
+#include "data/ServerReply.h"
 #include "data/Skill.h"
 #include "data/Soldier.h"
 #include "data/User.h"
@@ -428,6 +429,88 @@ void General::initSystemGeneral() {
     db_->upgrade(TABLE_USER_GENERAL, table->getTableByName(TABLE_USER_GENERAL));
     db_->upgrade(TABLE_GENERAL, table->getTableByName(TABLE_GENERAL),
                  table->getCSVByName(TABLE_GENERAL));
+}
+
+// Reply parsers of the game server.
+
+bool General::updateUserGeneralListCallback(const std::string& body) {
+    return ServerReply(body, "user general list").ok();
+}
+
+bool General::setGeneralUpgradeCallback(const std::string& body) {
+    ServerReply reply(body, "set general upgrade");
+    if (reply.integer(reply.root(), "code") == 0 && reply.ok()) {
+        int id = getSelectedGeneral();
+        dispatch(SET_GENERAL_UPGRADE_SUCCESS, &id);
+    }
+    return reply.ok();
+}
+
+bool General::updateUserGeneralFragmentCallback(const std::string& body) {
+    ServerReply reply(body, "user general fragments");
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    engine::VariantVector records;
+    for (const ServerReply::Value& element : reply.array(reply.root(), "data").GetArray()) {
+        const ServerReply::Value& entry = reply.element(element);
+        records.push_back(engine::VariantMap{{"gid", reply.text(entry, "gid")},
+                                             {"num", reply.text(entry, "num")}});
+    }
+    if (reply.ok()) {
+        fragmentRecords_.insert(fragmentRecords_.end(), records.begin(), records.end());
+        dispatch(GET_GENERALFRAGENT_OVER, nullptr);
+    }
+    return reply.ok();
+}
+
+bool General::composeUserGeneralFragmentCallback(const std::string& body) {
+    ServerReply reply(body, "compose general fragments");
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    const int num = reply.integer(reply.object(reply.root(), "data"), "num");
+    if (reply.ok()) {
+        engine::VariantMap payload{{"num", num}, {"gold", User::getInstance()->getGold()}};
+        dispatch(AFTER_COMPOSE_FRAGMENT, &payload);
+    }
+    return reply.ok();
+}
+
+bool General::saleUserGeneralFragmentCallback(const std::string& body) {
+    ServerReply reply(body, "sell general fragments");
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    const ServerReply::Value& data = reply.object(reply.root(), "data");
+    engine::VariantMap payload;
+    for (const char* name : {"gid", "goldNum", "num"}) {
+        payload[name] = reply.integer(data, name);
+    }
+    if (reply.ok()) {
+        dispatch(AFTER_SALE_FRAGMENT, &payload);
+    }
+    return reply.ok();
+}
+
+bool General::saleGeneralCallback(const std::string& body) {
+    ServerReply reply(body, "sell general");
+    if (reply.has(reply.root(), "data")) {
+        reply.integer(reply.object(reply.root(), "data"), "gold");
+    }
+    return reply.ok();
+}
+
+bool General::deleteAGeneralCallback(const std::string& body) {
+    ServerReply reply(body, "delete general");
+    if (reply.has(reply.root(), "data")) {
+        reply.present(reply.object(reply.root(), "data"), "result");
+    }
+    return reply.ok();
+}
+
+bool General::setUserGeneralFragmentCallback(const std::string& body) {
+    return ServerReply(body, "set user general fragments").ok();
 }
 
 }  // namespace data

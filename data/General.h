@@ -92,6 +92,22 @@ class General : public Singleton<General>, public custom::Memories {
     // Brings `user_general` and `general` up to date from their schema and seed files.
     void initSystemGeneral();
 
+    // Reply parsers of game-server actions that no request issues; each returns false when it
+    // refused the reply, which then changes nothing and sends no event. Events keep the payload
+    // kinds their listeners read: the upgrade names the selected general, the compose a map
+    // {"num", "gold"}; a sale reply carries no general id, so it is not announced (a listener
+    // would remove the general whose id equals the gold).
+    bool updateUserGeneralListCallback(const std::string& body);
+    bool setGeneralUpgradeCallback(const std::string& body);
+    // Appends each {"gid", "num"} (texts) to the fragment records.
+    bool updateUserGeneralFragmentCallback(const std::string& body);
+    bool composeUserGeneralFragmentCallback(const std::string& body);
+    bool saleUserGeneralFragmentCallback(const std::string& body);
+    bool saleGeneralCallback(const std::string& body);
+    bool deleteAGeneralCallback(const std::string& body);
+    bool setUserGeneralFragmentCallback(const std::string& body);
+    engine::VariantVector getUserGeneralFragmentList() const { return fragmentRecords_; }
+
   private:
     General();
 
@@ -107,6 +123,7 @@ class General : public Singleton<General>, public custom::Memories {
     std::vector<int> soldierIds_;
     engine::VariantVector atLeastPartners_;
     engine::VariantVector lowerPartners_;
+    engine::VariantVector fragmentRecords_;
 };
 
 }  // namespace data

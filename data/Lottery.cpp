@@ -8,7 +8,9 @@
 #include "core/EventNames.h"
 #include "core/Random.h"
 #include "data/Fragment.h"
+#include "data/GameServer.h"
 #include "data/General.h"
+#include "data/ServerReply.h"
 #include "data/User.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
@@ -250,6 +252,40 @@ int Lottery::getShuldOrange() {
 
 void Lottery::setShuldOrange(int n) {
     setUserValue("getOriginnum", n);
+}
+
+namespace {
+
+const char* const GASHAPON = "lottery.php?ac=gashapon";
+
+}  // namespace
+
+void Lottery::updateLotteryResults(int num) {
+    GameServer::post(GASHAPON, {{"num", num}}, [](const std::string& body) {
+        getInstance()->updateLotteryResultsCallback(body);
+    });
+}
+
+bool Lottery::updateLotteryResultsCallback(const std::string& body) {
+    ServerReply reply(body, GASHAPON);
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    engine::VariantVector draws;
+    for (const ServerReply::Value& element : reply.array(reply.root(), "data").GetArray()) {
+        const ServerReply::Value& entry = reply.element(element);
+        const char* kind = reply.has(entry, "gfid") ? "gfid" : "gid";
+        if (reply.has(entry, kind)) {
+            draws.push_back(engine::VariantMap{{kind, reply.integer(entry, kind)},
+                                               {"num", reply.integer(entry, "num")},
+                                               {"is_new", reply.integer(entry, "is_new")}});
+        }
+    }
+    if (reply.ok()) {
+        results_.insert(results_.end(), draws.begin(), draws.end());
+        send(GET_LOTTERY_RESULTS);
+    }
+    return reply.ok();
 }
 
 }  // namespace data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "data/Singleton.h"
 #include "engine/base/Variant.h"
@@ -40,6 +41,12 @@ class Lottery : public Singleton<Lottery> {
     void setGetOrange(int flag);
     int getShuldOrange();
     void setShuldOrange(int n);
+
+    // The server's draw, which no screen issues: the reply's draws are appended to the result
+    // list as {"gid" or "gfid", "num", "is_new"}, then "GET_LOTTERY_RESULTS". The handler
+    // returns false when it refused the reply; a refused reply appends nothing.
+    void updateLotteryResults(int num);
+    bool updateLotteryResultsCallback(const std::string& body);
 
   private:
     using Pools = std::array<engine::VariantVector, 5>;

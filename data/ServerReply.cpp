@@ -48,6 +48,10 @@ const ServerReply::Value* ServerReply::member(const Value& from, const char* nam
     return &found->value;
 }
 
+bool ServerReply::present(const Value& from, const char* name) {
+    return member(from, name) != nullptr;
+}
+
 const ServerReply::Value& ServerReply::object(const Value& from, const char* name) {
     const Value* value = member(from, name);
     if (value && !value->IsObject()) {

@@ -29,6 +29,8 @@ class ServerReply {
 
     // Whether the object has the member, of any kind.
     bool has(const Value& object, const char* name) const;
+    // The same, but a missing member refuses the reply.
+    bool present(const Value& from, const char* name);
     const Value& object(const Value& from, const char* name);
     const Value& array(const Value& from, const char* name);
     int integer(const Value& from, const char* name);

@@ -9,6 +9,7 @@
 #include "core/Table.h"
 #include "data/General.h"
 #include "data/Lineup.h"
+#include "data/ServerReply.h"
 #include "data/User.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
@@ -207,6 +208,30 @@ void Skillenhance::init() {
          {TABLE_USER_SKILL_ENHANCE, TABLE_SKILLENHANCE, TABLE_SKILLENHANCE_GENERAL}) {
         db_->upgrade(name, table->getTableByName(name), table->getCSVByName(name));
     }
+}
+
+bool Skillenhance::updateAllSkillEnhanceCallback(const std::string& body) {
+    ServerReply reply(body, "all skill enhance");
+    if (reply.ok() && reply.has(reply.root(), "data")) {
+        dispatch(GET_ALL_SKILLENHANCE);
+    }
+    return reply.ok();
+}
+
+bool Skillenhance::setUpgradeSkillEnhanceCallback(const std::string& body) {
+    return ServerReply(body, "upgrade skill enhance").ok();
+}
+
+bool Skillenhance::updateUpgradeConditionsCallback(const std::string& body) {
+    ServerReply reply(body, "skill enhance conditions");
+    if (reply.has(reply.root(), "data")) {
+        const ServerReply::Value& general =
+            reply.object(reply.object(reply.root(), "data"), "need_general");
+        reply.integer(general, "gid");
+        reply.integer(general, "num");
+        reply.text(general, "name");
+    }
+    return reply.ok();
 }
 
 }  // namespace data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/Memories.h"
 #include "data/Singleton.h"
 #include "engine/base/Variant.h"
@@ -44,6 +46,13 @@ class Skillenhance : public Singleton<Skillenhance>, public custom::Memories {
     void setUpgradeSkillEnhance(int seid, int cid, bool newhand);
     // Brings the player's levels and the two definition tables up to date.
     void init();
+
+    // Reply parsers of game-server actions that no request issues; each returns false when it
+    // refused the reply. A reply with "data" to the skill list sends "GET_ALL_SKILLENHANCE"; the
+    // upgrade and the upgrade conditions keep nothing.
+    bool updateAllSkillEnhanceCallback(const std::string& body);
+    bool setUpgradeSkillEnhanceCallback(const std::string& body);
+    bool updateUpgradeConditionsCallback(const std::string& body);
 
   private:
     Skillenhance();

@@ -9,6 +9,8 @@
 #include "core/EventNames.h"
 #include "core/SqlQuote.h"
 #include "core/Table.h"
+#include "data/GameServer.h"
+#include "data/ServerReply.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 
@@ -364,6 +366,39 @@ void User::setUserFirstInqianghua(int v) {
 }
 int User::getUserFirstInqianghua() {
     return readInt(USER_FIRST_INQIANGHUA, "value");
+}
+
+namespace {
+
+const char* const CREATE_ACCOUNT = "user.php?ac=createAccount";
+const char* const QUICK_LOGIN = "user.php?ac=quicklogin";
+
+}  // namespace
+
+void User::createAccount() {
+    GameServer::post(CREATE_ACCOUNT, {{"from", 0}},
+                     [](const std::string& body) { getInstance()->createAccountCallback(body); });
+}
+
+bool User::createAccountCallback(const std::string& body) {
+    ServerReply reply(body, CREATE_ACCOUNT);
+    if (reply.has(reply.root(), "request")) {
+        const ServerReply::Value& request = reply.object(reply.root(), "request");
+        reply.text(request, "account");
+        reply.text(request, "passwd");
+    }
+    return reply.ok();
+}
+
+void User::login() {
+    GameServer::post(QUICK_LOGIN,
+                     {{"account", BRIMEL_LOGIN_ACCOUNT}, {"passwd", BRIMEL_LOGIN_PASSWORD}},
+                     [](const std::string& body) { getInstance()->loginCallback(body); });
+}
+
+bool User::loginCallback(const std::string& body) {
+    ServerReply reply(body, QUICK_LOGIN);
+    return reply.ok() && reply.has(reply.root(), "code");
 }
 
 }  // namespace data

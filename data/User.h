@@ -130,6 +130,15 @@ class User : public Singleton<User>, public custom::Event {
     void setUserFirstInqianghua(int v);
     int getUserFirstInqianghua();
 
+    // Game-server account actions, which no screen issues; their replies keep nothing. The
+    // login name and password are build settings and are never logged. A handler returns false
+    // when it refused the reply.
+    void createAccount();
+    bool createAccountCallback(const std::string& body);
+    void login();
+    // True when the reply carries a "code".
+    bool loginCallback(const std::string& body);
+
   private:
     User();
 
