@@ -65,7 +65,8 @@ void AudioSdl::playBackgroundMusic(const std::string& file, bool loop) {
     }
     auto it = music_.find(path);
     if (it == music_.end()) {
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        // By content, not by name: the name's extension need not match the data.
+        Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
         if (music == nullptr) {
             std::fprintf(stderr, "Audio: cannot decode \"%s\": %s\n", file.c_str(), Mix_GetError());
             return;
