@@ -1,0 +1,213 @@
+#include "data/Mail.h"
+
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/EventNames.h"
+#include "core/SqlQuote.h"
+#include "data/User.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Director.h"
+
+namespace data {
+
+namespace {
+
+const engine::Variant& member(const engine::VariantMap& object, const char* name) {
+    const auto found = object.find(name);
+    return found == object.end() ? engine::Variant::Null : found->second;
+}
+
+std::string text(const engine::VariantMap& object, const char* name) {
+    return member(object, name).asString();
+}
+
+int integer(const engine::VariantMap& object, const char* name) {
+    return member(object, name).asInt();
+}
+
+}  // namespace
+
+const char* const Mail::TABLE_USER_REVMAIL_TIME = "user_revmail_time";
+const char* const Mail::TABLE_USER_REVMAIL_CONTENTS = "user_revmail_contents";
+const char* const Mail::TABLE_USER_REVMAIL_ATTACHEMENTCONTENTS = "user_revmail_attachementcontents";
+
+Mail::Mail() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+std::string Mail::getUserRevMailTime() {
+    return db_
+        ->getOne(std::string("SELECT `time` FROM `") + TABLE_USER_REVMAIL_TIME +
+                 "` ORDER BY rowid LIMIT 1")
+        .asString();
+}
+
+bool Mail::setUserRevMailTime() {
+    return db_->query(std::string("UPDATE `") + TABLE_USER_REVMAIL_TIME +
+                      "` SET `time` = " + custom::sqlQuote(datetime("-", " ", ":", true)));
+}
+
+bool Mail::isStored(int mid) {
+    return db_->getOne(std::string("SELECT count(*) FROM `") + TABLE_USER_REVMAIL_CONTENTS +
+                       "` WHERE `mid` = " + std::to_string(mid))
+               .asInt() > 0;
+}
+
+bool Mail::setUserRevMailContents(int mid, const std::string& subject, const std::string& body,
+                                  int isread, int isreceive) {
+    const bool written =
+        db_->query(std::string("INSERT OR IGNORE INTO `") + TABLE_USER_REVMAIL_CONTENTS +
+                   "` (`uid`, `mid`, `subject`, `body`, `isread`, `isreceive`) VALUES (" +
+                   std::to_string(User::DEFAULT_USER_DATA.uid) + ", " + std::to_string(mid) + ", " +
+                   custom::sqlQuote(subject) + ", " + custom::sqlQuote(body) + ", " +
+                   std::to_string(isread) + ", " + std::to_string(isreceive) + ")");
+    return written && db_->changes() == 1;
+}
+
+bool Mail::setAttachementContents(int mid, const std::string& type, const std::string& key,
+                                  int index, const std::string& name, int num) {
+    return db_->query(std::string("INSERT INTO `") + TABLE_USER_REVMAIL_ATTACHEMENTCONTENTS +
+                      "` (`mid`, `type`, `key`, `index`, `name`, `num`) VALUES (" +
+                      std::to_string(mid) + ", " + custom::sqlQuote(type) + ", " +
+                      custom::sqlQuote(key) + ", " + std::to_string(index) + ", " +
+                      custom::sqlQuote(name) + ", " + std::to_string(num) + ")");
+}
+
+engine::VariantVector Mail::getLocalMailContents() {
+    return db_
+        ->getAll(std::string("SELECT * FROM `") + TABLE_USER_REVMAIL_CONTENTS + "` ORDER BY `id`")
+        .asVariantVector();
+}
+
+engine::VariantVector Mail::getLocalMailAttachementContents() {
+    return db_
+        ->getAll(std::string("SELECT * FROM `") + TABLE_USER_REVMAIL_ATTACHEMENTCONTENTS +
+                 "` ORDER BY rowid")
+        .asVariantVector();
+}
+
+engine::VariantVector Mail::getAttachementContents(int mid) {
+    return db_
+        ->getAll(std::string("SELECT * FROM `") + TABLE_USER_REVMAIL_ATTACHEMENTCONTENTS +
+                 "` WHERE `mid` = " + std::to_string(mid) + " ORDER BY rowid")
+        .asVariantVector();
+}
+
+int Mail::getMailMid(int i) {
+    if (i < 0) {
+        return 0;
+    }
+    return db_
+        ->getOne(std::string("SELECT `mid` FROM `") + TABLE_USER_REVMAIL_CONTENTS +
+                 "` ORDER BY `id` LIMIT 1 OFFSET " + std::to_string(i))
+        .asInt();
+}
+
+void Mail::setFlag(const char* column, int value, int mid) {
+    db_->query(std::string("UPDATE `") + TABLE_USER_REVMAIL_CONTENTS + "` SET `" + column +
+               "` = " + std::to_string(value) + " WHERE `mid` = " + std::to_string(mid));
+}
+
+int Mail::flagOf(const char* column, const char* keyColumn, int key) {
+    return db_
+        ->getOne(std::string("SELECT `") + column + "` FROM `" + TABLE_USER_REVMAIL_CONTENTS +
+                 "` WHERE `" + keyColumn + "` = " + std::to_string(key))
+        .asInt();
+}
+
+void Mail::setMailIsread(int mid, int value) {
+    setFlag("isread", value, mid);
+}
+
+int Mail::getMailIsread(int id) {
+    return flagOf("isread", "id", id);
+}
+
+void Mail::setMailIsreceive(int value, int mid) {
+    setFlag("isreceive", value, mid);
+}
+
+int Mail::getMailIsreceive(int mid) {
+    return flagOf("isreceive", "mid", mid);
+}
+
+void Mail::deleteAMail(int id) {
+    const std::string ofMail = std::string("FROM `") + TABLE_USER_REVMAIL_CONTENTS +
+                               "` WHERE `id` = " + std::to_string(id);
+    db_->transaction([&] {
+        return db_->query(std::string("DELETE FROM `") + TABLE_USER_REVMAIL_ATTACHEMENTCONTENTS +
+                          "` WHERE `mid` IN (SELECT `mid` " + ofMail + ")") &&
+               db_->query("DELETE " + ofMail);
+    });
+}
+
+void Mail::deleteAllMails() {
+    db_->transaction([&] {
+        return db_->query(std::string("DELETE FROM `") + TABLE_USER_REVMAIL_ATTACHEMENTCONTENTS +
+                          "` WHERE `mid` IN (SELECT `mid` FROM `" + TABLE_USER_REVMAIL_CONTENTS +
+                          "`)") &&
+               db_->query(std::string("DELETE FROM `") + TABLE_USER_REVMAIL_CONTENTS + "`");
+    });
+}
+
+void Mail::deleteAttachementContents(int mid) {
+    db_->query(std::string("DELETE FROM `") + TABLE_USER_REVMAIL_ATTACHEMENTCONTENTS +
+               "` WHERE `mid` = " + std::to_string(mid));
+}
+
+void Mail::storeMailReply(const engine::Variant& data) {
+    const engine::VariantMap& reply = data.asVariantMap();
+    const std::string end = text(reply, "end_time");
+    if (end.empty()) {
+        set();
+    } else {
+        set(end, " ", "-", ":");
+    }
+    const std::string stamp = datetime("-", " ", ":", true);
+
+    engine::VariantVector received;
+    const bool stored = db_->transaction([&] {
+        for (const engine::Variant& element : member(reply, "list").asVariantVector()) {
+            const engine::VariantMap& mail = element.asVariantMap();
+            const int mid = integer(mail, "id");
+            if (mid <= 0) {
+                engine::log("Mail: a mail without a usable id (\"%s\") is skipped",
+                            text(mail, "id").c_str());
+                continue;
+            }
+            if (isStored(mid)) {
+                continue;
+            }
+            if (!setUserRevMailContents(mid, text(mail, "subject"), text(mail, "body"), 0, 0)) {
+                return false;
+            }
+            engine::VariantVector attachments;
+            for (const engine::Variant& item : member(mail, "attachement").asVariantVector()) {
+                const engine::VariantMap& fields = item.asVariantMap();
+                const std::string type = text(fields, "type");
+                const std::string key = text(fields, "key");
+                const int index = integer(fields, "index");
+                const std::string name = text(fields, "name");
+                const int num = integer(fields, "num");
+                if (!setAttachementContents(mid, type, key, index, name, num)) {
+                    return false;
+                }
+                attachments.push_back(engine::VariantMap{
+                    {"type", type}, {"key", key}, {"index", index}, {"name", name}, {"num", num}});
+            }
+            received.push_back(engine::VariantMap{{"id", text(mail, "id")},
+                                                  {"subject", text(mail, "subject")},
+                                                  {"body", text(mail, "body")},
+                                                  {"time", stamp},
+                                                  {"attachement", std::move(attachments)}});
+        }
+        return setUserRevMailTime();
+    });
+    if (!stored) {
+        return;
+    }
+    mailList_.insert(mailList_.end(), received.begin(), received.end());
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        RECEIVE_MAIL_SUCCESS);
+}
+
+}  // namespace data
