@@ -1,0 +1,308 @@
+#include "data/Level.h"
+
+#include "core/Clock.h"
+#include "core/DBConnector.h"
+#include "core/DBSqlite.h"
+#include "core/EventNames.h"
+#include "core/Table.h"
+#include "data/Battle.h"
+#include "data/LevelReward.h"
+#include "data/Mission.h"
+#include "data/User.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Director.h"
+#include "sdk/MobClickCpp.h"
+
+namespace data {
+
+namespace {
+
+const char* const UID = "10001";
+// Mission panels that follow the progress: 1 the normal one, 2 to 6 the hard one.
+constexpr int NORMAL_PROGRESS_PANEL = 1;
+constexpr int FIRST_HARD_PROGRESS_PANEL = 2;
+constexpr int LAST_HARD_PROGRESS_PANEL = 6;
+// The panel that counts the enemy soldiers killed in battle.
+constexpr int KILLS_PANEL = 18;
+
+void announce(const char* name) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+}
+
+// A stored 0 means nothing won yet: stage number 0 of chapter 1, so that 101 comes next.
+int orFirstChapter(int progress) {
+    return progress == 0 ? Level::FIRST_LEVEL - 1 : progress;
+}
+
+void setProgressPanels(int hard, int value) {
+    Mission* missions = Mission::getInstance();
+    if (hard != 0) {
+        for (int pid = FIRST_HARD_PROGRESS_PANEL; pid <= LAST_HARD_PROGRESS_PANEL; ++pid) {
+            missions->setProgressByPiD(pid, value);
+        }
+    } else {
+        missions->setProgressByPiD(NORMAL_PROGRESS_PANEL, value);
+    }
+}
+
+}  // namespace
+
+const char* const Level::TABLE_LEVEL = "level";
+const char* const Level::TABLE_USER_BARRIER = "user_barrier";
+const char* const Level::TABLE_BARRIER_LIST = "barrier_list";
+const char* const Level::TABLE_DATA_TEST = "data_test";
+
+Level::Level() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+int Level::nextLevelId(int id) {
+    return id % 100 == 10 ? id + 91 : id + 1;
+}
+
+std::string Level::levelIdText() const {
+    return std::to_string(difficulty_) + "-" + std::to_string(levelNum_);
+}
+
+int Level::costOf(int difficulty) {
+    return difficulty == 0 ? NORMAL_FOLD_COST : HARD_FOLD_COST;
+}
+
+void Level::beginBattle(bool resetLastResult) {
+    Mission::getInstance()->resetTempProgress();
+    umeng::MobClickCpp::startLevel(levelIdText().c_str());
+    Battle::getInstance()->getBattleByID(levelNum_, difficulty_);
+    db_->transaction([&] {
+        setLastLevelDiff(difficulty_);
+        setUserBarrierKey(levelNum_);
+        if (resetLastResult) {
+            setUserPreviusInfomation(difficulty_, levelNum_);
+        }
+        return true;
+    });
+    announce(GOTO_BATTLE);
+}
+
+void Level::startBattle(int stageId, int difficulty) {
+    startTime_ = custom::Clock::nowSeconds();
+    levelNum_ = stageId;
+    difficulty_ = difficulty;
+    beginBattle(true);
+}
+
+void Level::replayBattle() {
+    startTime_ = custom::Clock::nowSeconds();
+    if (User::getInstance()->getFold() < costOf(difficulty_)) {
+        announce(BUY_TILI);
+        return;
+    }
+    beginBattle(false);
+}
+
+void Level::nextBattle() {
+    if (!canGoNextLevel()) {
+        return;
+    }
+    startTime_ = custom::Clock::nowSeconds();
+    if (User::getInstance()->getFold() < costOf(difficulty_)) {
+        announce(BUY_TILI);
+        return;
+    }
+    levelNum_ = nextLevelId(levelNum_);
+    beginBattle(true);
+}
+
+void Level::endBattle(int win) {
+    const int64_t elapsed = custom::Clock::nowSeconds() - startTime_;
+    const std::string levelId = levelIdText();
+    db_->transaction([&] {
+        Mission::getInstance()->addTempProgressByPiD(KILLS_PANEL);
+        if (win != 0) {
+            umeng::MobClickCpp::finishLevel(levelId.c_str());
+            const int progress = difficulty_ != 0 ? getProgresshard() : getProgressnormal();
+            if (levelNum_ > progress) {
+                setUserLevelProgess(difficulty_, levelNum_);
+            }
+            setLevelNumber(getLevelNumber() + 1);
+            const int won = getLevelNumber();
+            umeng::MobClickCpp::eventWithAttributesString("fight_time", "",
+                                                          static_cast<int>(elapsed));
+            umeng::MobClickCpp::eventWithAttributesString(
+                "avg_fight_time", "", won > 0 ? static_cast<int>(elapsed / won) : 0);
+            LevelReward::getInstance()->getLevelReward(difficulty_, levelNum_);
+        } else {
+            umeng::MobClickCpp::failLevel(levelId.c_str());
+        }
+        setUserPreviusResult(difficulty_, win);
+        return true;
+    });
+    announce(win != 0 ? GAME_WIN : GAME_LOSE);
+}
+
+int Level::barrierValue(const char* column) {
+    return db_
+        ->getOne(std::string("SELECT `") + column + "` FROM `" + TABLE_USER_BARRIER +
+                 "` WHERE `uid` = " + UID)
+        .asInt();
+}
+
+void Level::setBarrierValue(const char* column, int value) {
+    db_->query(std::string("UPDATE `") + TABLE_USER_BARRIER + "` SET `" + column +
+               "` = " + std::to_string(value) + " WHERE `uid` = " + UID);
+}
+
+int Level::getProgressnormal() {
+    return barrierValue("barrier_num");
+}
+int Level::getProgresshard() {
+    return barrierValue("elite_barrier_num");
+}
+
+void Level::readProgress() {
+    engine::VariantMap row = getUserBarrier();
+    normalProgress_ = orFirstChapter(row["barrier_num"].asInt());
+    hardProgress_ = orFirstChapter(row["elite_barrier_num"].asInt());
+}
+
+int Level::getNormalLevel() {
+    readProgress();
+    return normalProgress_;
+}
+
+int Level::getHardLevel() {
+    readProgress();
+    return hardProgress_;
+}
+
+void Level::getLocalLevelInfo() {
+    readProgress();
+    announce(OPEN_LEVEL);
+}
+
+void Level::getWebLevelInfo() {
+    announce(OPEN_LEVEL);
+    normalProgress_ = getProgressnormal();
+    hardProgress_ = getProgresshard();
+    db_->transaction([&] {
+        setProgressPanels(0, normalProgress_);
+        setProgressPanels(1, hardProgress_);
+        return true;
+    });
+}
+
+int Level::getLastDifficulty() {
+    return barrierValue("last_hard_level");
+}
+int Level::getLastLevel(int hard) {
+    return barrierValue(hard != 0 ? "last_elite_barrier_num" : "last_barrier_num");
+}
+int Level::getLastLevel() {
+    return getLastLevel(getLastDifficulty());
+}
+int Level::getResultLastBattle() {
+    return barrierValue("last_win");
+}
+void Level::setLevelNumber(int n) {
+    setBarrierValue("levelnum", n);
+}
+int Level::getLevelNumber() {
+    return barrierValue("levelnum");
+}
+void Level::setLastLevelDiff(int d) {
+    setBarrierValue("last_hard_level", d);
+}
+void Level::setUserBarrierKey(int id) {
+    setBarrierValue("barrier_key", id);
+}
+
+void Level::setUserLevelProgess(int hard, int id, const std::string&) {
+    db_->transaction([&] {
+        setBarrierValue(hard != 0 ? "elite_barrier_num" : "barrier_num", id);
+        setProgressPanels(hard, id);
+        return true;
+    });
+}
+
+void Level::setUserPreviusResult(int hard, int value) {
+    setBarrierValue(hard != 0 ? "last_elite_win" : "last_win", value);
+}
+
+void Level::setUserPreviusInfomation(int hard, int id, const std::string&) {
+    db_->transaction([&] {
+        setUserPreviusResult(hard, 0);
+        setBarrierValue(hard != 0 ? "last_elite_barrier_num" : "last_barrier_num", id);
+        return true;
+    });
+}
+
+engine::VariantMap Level::getUserBarrier() {
+    return db_
+        ->getRow(std::string("SELECT * FROM `") + TABLE_USER_BARRIER + "` WHERE `uid` = " + UID)
+        .asVariantMap();
+}
+
+engine::VariantMap Level::getLevelByID(int id) {
+    return db_
+        ->getRow(std::string("SELECT * FROM `") + TABLE_LEVEL +
+                 "` WHERE `lid` = " + std::to_string(id))
+        .asVariantMap();
+}
+
+engine::Variant Level::levelValue(const char* column) {
+    return db_->getOne(std::string("SELECT `") + column + "` FROM `" + TABLE_LEVEL +
+                       "` WHERE `lid` = " + std::to_string(levelNum_));
+}
+
+int Level::getFirst() {
+    return levelValue("strong").asInt();
+}
+int Level::getStrong() {
+    return getFirst();
+}
+float Level::getCoe() {
+    return levelValue("coe").asFloat();
+}
+
+void Level::setFirst() {
+    db_->query(std::string("UPDATE `") + TABLE_LEVEL +
+               "` SET `strong` = 0 WHERE `lid` = " + std::to_string(levelNum_));
+}
+
+void Level::add104() {
+    db_->query(std::string("UPDATE `") + TABLE_LEVEL +
+               "` SET `strong` = `strong` + 1 WHERE `lid` = " + std::to_string(levelNum_));
+}
+
+int Level::getAddGold() {
+    return db_
+        ->getOne(std::string("SELECT `") + (difficulty_ != 0 ? "out2_gold" : "out_gold") +
+                 "` FROM `" + TABLE_BARRIER_LIST + "` WHERE `num` = " + std::to_string(levelNum_))
+        .asInt();
+}
+
+void Level::setTestData(const engine::VariantMap& stats) {
+    static const char* const columns[] = {"g1_id", "g1_hp", "g1_attack", "g1_defense",
+                                          "g2_id", "g2_hp", "g2_attack", "g2_defense",
+                                          "g3_id", "g3_hp", "g3_attack", "g3_defense"};
+    std::string names;
+    std::string values;
+    for (const char* column : columns) {
+        auto found = stats.find(column);
+        const int value = found == stats.end() ? 0 : found->second.asInt();
+        names += std::string(names.empty() ? "" : ", ") + "`" + column + "`";
+        values += (values.empty() ? "" : ", ") + std::to_string(value);
+    }
+    db_->query(std::string("INSERT INTO `") + TABLE_DATA_TEST + "` (" + names + ") VALUES (" +
+               values + ")");
+}
+
+void Level::init() {
+    Table* tables = Table::getInstance();
+    if (!db_->exist(TABLE_USER_BARRIER)) {
+        db_->upgrade(TABLE_USER_BARRIER, tables->getTableByName(TABLE_USER_BARRIER),
+                     tables->getCSVByName(TABLE_USER_BARRIER));
+    }
+    for (const char* table : {TABLE_LEVEL, TABLE_BARRIER_LIST}) {
+        db_->upgrade(table, tables->getTableByName(table), tables->getCSVByName(table));
+    }
+}
+
+}  // namespace data

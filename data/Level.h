@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/Singleton.h"
+#include "engine/base/Variant.h"
+
+class DBSqlite;
+
+namespace data {
+
+// Which stage is being fought and how far the player has come. Stage ids are chapter × 100 +
+// number (1 to 10); difficulty 0 is normal, 1 hard. Starts battles (first start, replay, next
+// stage), and at the end records result and progress, grants the reward and announces it.
+class Level : public Singleton<Level> {
+    friend class Singleton<Level>;
+
+  public:
+    static const char* const TABLE_LEVEL;
+    static const char* const TABLE_USER_BARRIER;
+    static const char* const TABLE_BARRIER_LIST;
+    static const char* const TABLE_DATA_TEST;
+
+    static constexpr int FIRST_LEVEL = 101;
+    static constexpr int LAST_LEVEL = 510;
+    // Stamina a won battle costs, and a replay or the next stage requires.
+    static constexpr int NORMAL_FOLD_COST = 6;
+    static constexpr int HARD_FOLD_COST = 8;
+
+    // The stage after id: number 10 is followed by number 1 of the next chapter.
+    static int nextLevelId(int id);
+
+    // Battle flow.
+    void startBattle(int stageId, int difficulty);
+    void replayBattle();
+    // Nothing at the last stage.
+    void nextBattle();
+    void endBattle(int win);
+    int getLevelNum() const { return levelNum_; }
+    int getDifficulty() const { return difficulty_; }
+    bool canGoNextLevel() const { return levelNum_ != LAST_LEVEL; }
+
+    // Progress, as stored; the Level forms read 0 ("nothing won") as 100.
+    int getProgressnormal();
+    int getProgresshard();
+    int getNormalLevel();
+    int getHardLevel();
+    void getLocalLevelInfo();
+    void getWebLevelInfo();
+    int getLastDifficulty();
+    int getLastLevel(int hard);
+    int getLastLevel();
+    int getResultLastBattle();
+    void setLevelNumber(int n);
+    int getLevelNumber();
+    void setLastLevelDiff(int d);
+    void setUserBarrierKey(int id);
+    // The date texts are not stored.
+    void setUserLevelProgess(int hard, int id, const std::string& date = "");
+    void setUserPreviusResult(int hard, int value);
+    void setUserPreviusInfomation(int hard, int id, const std::string& date = "");
+    engine::VariantMap getUserBarrier();
+
+    // Stages.
+    engine::VariantMap getLevelByID(int id);
+    int getFirst();
+    int getStrong();
+    float getCoe();
+    void setFirst();
+    void add104();
+    // Base gold of the current stage at the current difficulty.
+    int getAddGold();
+    // Stores the twelve g1..g3 id/hp/attack/defense values of a stage's enemy generals.
+    void setTestData(const engine::VariantMap& stats);
+
+    // Creates user_barrier when missing and brings level and barrier_list up to date.
+    void init();
+
+  private:
+    Level();
+
+    // "difficulty-stage", the analytics level id.
+    std::string levelIdText() const;
+    static int costOf(int difficulty);
+    // The shared steps of every battle start, ending with "GOTO_BATTLE". A replay keeps the
+    // last result of its difficulty.
+    void beginBattle(bool resetLastResult);
+    void readProgress();
+    int barrierValue(const char* column);
+    void setBarrierValue(const char* column, int value);
+    engine::Variant levelValue(const char* column);
+
+    DBSqlite* db_;
+    int64_t startTime_ = 0;
+    int levelNum_ = FIRST_LEVEL;
+    int difficulty_ = 0;
+    int normalProgress_ = 0;
+    int hardProgress_ = 0;
+};
+
+}  // namespace data
