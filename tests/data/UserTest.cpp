@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "core/Clock.h"
@@ -78,6 +79,10 @@ struct WalletCase {
     bool announced;
     int result;
 };
+
+void PrintTo(const WalletCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class WalletTest : public UserTest, public ::testing::WithParamInterface<WalletCase> {};
 
