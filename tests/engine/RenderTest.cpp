@@ -35,8 +35,10 @@ TEST_F(RenderTest, DrawsTintedTurnedHalfClearSpritesAndTextOverAColourLayer) {
     faded->setOpacity(128);
     // A bar 200 wide and 20 high, turned upright.
     addSprite(solidTexture(200, 20, kWhite), Vec2(900, 300))->setRotation(90);
-    // Red on the left half, green on the right, mirrored.
+    // Red on the left half, green on the right, mirrored; and turned a quarter clockwise, so
+    // the left half is on top.
     addSprite(solidTexture(64, 64, kRed, kGreen), Vec2(1200, 300))->setFlippedX(true);
+    addSprite(solidTexture(64, 64, kRed, kGreen), Vec2(1200, 600))->setRotation(90);
     // A scaled, parented sprite: the parent's transform reaches it.
     engine::Node* parent = engine_test::HeadlessTest::addNode(scene(), "parent", Vec2(1500, 300));
     parent->setScale(2.0f);
@@ -57,6 +59,8 @@ TEST_F(RenderTest, DrawsTintedTurnedHalfClearSpritesAndTextOverAColourLayer) {
     EXPECT_TRUE(near(at(960, 300), kBlue));   // and only 10 to the side
     EXPECT_TRUE(near(at(1185, 300), kGreen));
     EXPECT_TRUE(near(at(1215, 300), kRed));
+    EXPECT_TRUE(near(at(1200, 615), kRed));
+    EXPECT_TRUE(near(at(1200, 585), kGreen));
     EXPECT_TRUE(near(at(1555, 300), Color4B(255, 255, 0, 255)));  // 64 wide, doubled
     EXPECT_TRUE(near(at(1575, 300), kBlue));
     EXPECT_TRUE(near(at(1, 959), kBlue));  // the design area fills the frame
