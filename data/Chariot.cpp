@@ -7,6 +7,8 @@
 #include "core/EventNames.h"
 #include "core/Table.h"
 #include "data/Goods.h"
+#include "data/Mission.h"
+#include "data/ServerReply.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "sdk/MobClickCpp.h"
@@ -212,6 +214,50 @@ void Chariot::init() {
     if (!db_->exist(TABLE_USER_CHARIOT)) {
         upgrade(TABLE_USER_CHARIOT);
     }
+}
+
+namespace {
+
+// A reply whose "data" must hold `member`; announced when it does.
+bool announceChange(const std::string& body, const char* action, const char* member,
+                    const char* eventName) {
+    ServerReply reply(body, action);
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    reply.present(reply.object(reply.root(), "data"), member);
+    if (reply.ok()) {
+        announce(eventName);
+    }
+    return reply.ok();
+}
+
+}  // namespace
+
+bool Chariot::updateUserChariotListCallback(const std::string& body) {
+    ServerReply reply(body, "user chariot list");
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    for (const ServerReply::Value& element : reply.array(reply.root(), "data").GetArray()) {
+        const ServerReply::Value& entry = reply.element(element);
+        for (const char* name : {"level", "chid", "quality", "name"}) {
+            reply.text(entry, name);
+        }
+    }
+    if (reply.ok()) {
+        Mission::getInstance()->refreshData7();
+        announce(GETCHARIOTDATA_OVER);
+    }
+    return reply.ok();
+}
+
+bool Chariot::setChariotDevelopCallback(const std::string& body) {
+    return announceChange(body, "set chariot develop", "quality", SET_CHARIOT_DEVELOP);
+}
+
+bool Chariot::setChariotUpgradeCallback(const std::string& body) {
+    return announceChange(body, "set chariot upgrade", "level", SET_CHARIOT_UPGRADE);
 }
 
 }  // namespace data

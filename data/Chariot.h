@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/Memories.h"
 #include "data/Singleton.h"
 #include "engine/base/Variant.h"
@@ -63,6 +65,14 @@ class Chariot : public Singleton<Chariot>, public custom::Memories {
     // Brings the catalogue tables up to date and creates the player's table when missing (the
     // loader does this for every table at start).
     void init();
+
+    // Reply parsers of game-server actions that no request issues; each returns false when it
+    // refused the reply, which then changes nothing and sends no event. The chariot list keeps
+    // nothing but refreshes the chariot mission, then "GETCHARIOTDATA_OVER"; the development
+    // and upgrade replies send "SET_CHARIOT_DEVELOP" and "SET_CHARIOT_UPGRADE".
+    bool updateUserChariotListCallback(const std::string& body);
+    bool setChariotDevelopCallback(const std::string& body);
+    bool setChariotUpgradeCallback(const std::string& body);
 
   private:
     Chariot();
