@@ -7,7 +7,8 @@
 
 namespace engine {
 
-const char* const FontCache::SYSTEM_FONT_PATH = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// A build setting, shared with the placeholder generator.
+const char* const FontCache::SYSTEM_FONT_PATH = BRIMEL_SYSTEM_FONT;
 
 namespace {
 
