@@ -9,12 +9,12 @@ using engine::ClippingNode;
 using engine::Color4B;
 using engine::Sprite;
 using engine::Vec2;
+using engine_test::kBlue;
+using engine_test::kWhite;
 using engine_test::near;
 
-const Color4B kBlue(0, 0, 255, 255);
 const Color4B kVeil(0, 0, 0, 150);
 const Color4B kClear(255, 255, 255, 0);
-const Color4B kWhite(255, 255, 255, 255);
 // The veil over the blue background.
 const Color4B kVeiled(0, 0, 104, 255);
 
@@ -68,13 +68,13 @@ TEST_F(ClippingNodeTest, NestedClippingAndAMovedClippingNodeKeepTheirStencils) {
     Sprite* square = Sprite::createWithTexture(solidTexture(100, 100, kWhite));
     square->setPosition(Vec2(1200, 500));
     ClippingNode* inner = ClippingNode::create(square);
-    inner->addChild(engine::LayerColor::create(Color4B(255, 0, 0, 255)));
+    inner->addChild(engine::LayerColor::create(engine_test::kRed));
     outer->addChild(inner);
 
     stepFrames(1);
     EXPECT_TRUE(near(renderer()->readPixelAt(Vec2(650, 500)), kBlue));
     EXPECT_TRUE(near(renderer()->readPixelAt(Vec2(550, 500)), kVeiled));
-    EXPECT_TRUE(near(renderer()->readPixelAt(Vec2(1300, 500)), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(near(renderer()->readPixelAt(Vec2(1300, 500)), engine_test::kRed));
     EXPECT_TRUE(near(renderer()->readPixelAt(Vec2(1400, 700)), kVeiled));
 }
 

@@ -8,12 +8,11 @@ namespace {
 using engine::Color4B;
 using engine::Sprite;
 using engine::Vec2;
+using engine_test::kBlue;
+using engine_test::kGreen;
+using engine_test::kRed;
+using engine_test::kWhite;
 using engine_test::near;
-
-const Color4B kBlue(0, 0, 255, 255);
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kGreen(0, 255, 0, 255);
-const Color4B kWhite(255, 255, 255, 255);
 
 class RenderTest : public engine_test::WindowTest {
   protected:

@@ -11,6 +11,11 @@
 
 namespace engine_test {
 
+inline constexpr engine::Color4B kBlue(0, 0, 255, 255);
+inline constexpr engine::Color4B kRed(255, 0, 0, 255);
+inline constexpr engine::Color4B kGreen(0, 255, 0, 255);
+inline constexpr engine::Color4B kWhite(255, 255, 255, 255);
+
 // A headless test with a real window on SDL's offscreen driver (1280 x 720 pixels, so the
 // visible area is 1707 x 960 design units at 0.75 pixels per unit), drawn by the director.
 class WindowTest : public HeadlessTest {
