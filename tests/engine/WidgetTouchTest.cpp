@@ -1,11 +1,10 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "PictureFiles.h"
 #include "engine/event/TouchInput.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -19,7 +18,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 #include "support/Harness.h"
-#include "support/ScratchDir.h"
 
 using engine::Button;
 using engine::Layout;
@@ -226,13 +224,9 @@ class ButtonLook : public WidgetTouch {
   protected:
     void SetUp() override {
         WidgetTouch::SetUp();
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(scratch.path());
-        for (const char* name : {"normal.png", "pressed.png"}) {
-            SDL_Surface* surface =
-                SDL_CreateRGBSurfaceWithFormat(0, 100, 50, 32, SDL_PIXELFORMAT_RGBA32);
-            ASSERT_EQ(IMG_SavePNG(surface, (scratch.path() + "/" + name).c_str()), 0);
-            SDL_FreeSurface(surface);
-        }
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(pictures.path());
+        pictures.add("normal.png", 100, 50);
+        pictures.add("pressed.png", 100, 50);
     }
 
     // The width on screen of what the scene draws, one entry per draw.
@@ -253,7 +247,7 @@ class ButtonLook : public WidgetTouch {
         return widths;
     }
 
-    engine_test::ScratchDir scratch;
+    engine_test::PictureFiles pictures;
     engine::HeadlessRenderer renderer;
 };
 
@@ -266,7 +260,7 @@ TEST_F(ButtonLook, PressedPictureAndZoomShowOnlyWhilePressed) {
 
     input->began(1, Vec2(200, 200));
     ASSERT_EQ(drawnWidths().size(), 1u);
-    EXPECT_EQ(renderer.getDrawCalls()[0].texture->getPath(), scratch.path() + "/pressed.png");
+    EXPECT_EQ(renderer.getDrawCalls()[0].texture->getPath(), pictures.path() + "/pressed.png");
     EXPECT_EQ(drawnWidths(), std::vector<float>{100});
     input->ended(1, Vec2(200, 200));
 
@@ -278,7 +272,7 @@ TEST_F(ButtonLook, PressedPictureAndZoomShowOnlyWhilePressed) {
     EXPECT_EQ(b->getScale(), 1.0f);
     input->ended(1, Vec2(200, 200));
     EXPECT_EQ(drawnWidths(), std::vector<float>{100});
-    EXPECT_EQ(renderer.getDrawCalls()[0].texture->getPath(), scratch.path() + "/normal.png");
+    EXPECT_EQ(renderer.getDrawCalls()[0].texture->getPath(), pictures.path() + "/normal.png");
 }
 
 TEST_F(ButtonLook, AnImageStretchedOverAFixedSizeOrFollowingItsPicture) {

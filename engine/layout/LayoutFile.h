@@ -1,0 +1,42 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/layout/TimelineData.h"
+
+namespace engine {
+
+// One layout file, read and checked once per full path and kept for the process: its root node
+// description and its timeline. A missing or malformed file is reported once, with the reason,
+// and reads as a file without nodes.
+class LayoutFile {
+  public:
+    // Never null.
+    static std::shared_ptr<const LayoutFile> get(const std::string& filename);
+    // Forgets every file read (tests that rewrite their fixtures).
+    static void purge();
+
+    const std::string& getName() const { return name_; }
+    // The "root" object, or null when there is none.
+    const rapidjson::Value* getRoot() const { return root_; }
+    // Empty (no tracks, length 0) when the file has no timeline.
+    const std::shared_ptr<const TimelineData>& getTimeline() const { return timeline_; }
+    bool hasTimeline() const { return hasTimeline_; }
+
+  private:
+    explicit LayoutFile(std::string name);
+    void read();
+    // Reports tracks of nodes the layout lacks and key frames of missing pictures.
+    void checkTimeline() const;
+
+    std::string name_;
+    rapidjson::Document document_;
+    const rapidjson::Value* root_ = nullptr;
+    std::shared_ptr<const TimelineData> timeline_;
+    bool hasTimeline_ = false;
+};
+
+}  // namespace engine
