@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+// Base of the layers of the home, stage-selection and battle scenes: the back key opens the quit
+// pop-up "quit", once.
+class SceneTools : public engine::Layer {
+  public:
+    // Above everything else a scene layer holds.
+    static constexpr int QUIT_DEPTH = 1215752192;
+
+    SceneTools();
+    ~SceneTools() override = default;
+
+    // Binds the back-key listener to this layer: it is paused and removed with the layer.
+    void outKeyInit();
+};
