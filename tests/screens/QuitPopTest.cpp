@@ -77,9 +77,12 @@ class QuitPopTest : public data_test::DataFixture {
     static Vec2 worldOf(Node* node) {
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
-    void tap(Node* node) {
-        input->began(7, worldOf(node));
-        input->ended(7, worldOf(node));
+    // The pop-up the back key opens, once it has dropped in.
+    Node* openQuitPop() {
+        back();
+        Node* quit = quitPops().at(0);
+        step(0.5f);
+        return quit;
     }
     int effectsPlayed(const std::string& file) {
         int count = 0;
@@ -119,9 +122,7 @@ TEST_F(QuitPopTest, BackKeyReleaseOpensOneQuitPopUpOnTopOfTheLayer) {
 }
 
 TEST_F(QuitPopTest, LaysOutItsLayoutCentredWithTheBackgroundStretched) {
-    back();
-    Node* quit = quitPops().at(0);
-    step(0.5f);
+    Node* quit = openQuitPop();
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     Node* root = seekChildByName(quit, "tuichu");
     ASSERT_NE(root, nullptr);
@@ -135,9 +136,7 @@ TEST_F(QuitPopTest, LaysOutItsLayoutCentredWithTheBackgroundStretched) {
 }
 
 TEST_F(QuitPopTest, CancelClosesThePopUpAndTheBackKeyOpensANewOne) {
-    back();
-    Node* first = quitPops().at(0);
-    step(0.5f);
+    Node* first = openQuitPop();
     Node* cancel = seekChildByName(first, "quxiaojia");
     Node* picture = seekChildByName(first, "cancelbutton");
 
@@ -160,9 +159,7 @@ TEST_F(QuitPopTest, CancelClosesThePopUpAndTheBackKeyOpensANewOne) {
 }
 
 TEST_F(QuitPopTest, ConfirmEndsTheAnalyticsSessionThenTheApplication) {
-    back();
-    Node* quit = quitPops().at(0);
-    step(0.5f);
+    Node* quit = openQuitPop();
     Node* confirm = seekChildByName(quit, "quedingjia");
     Node* picture = seekChildByName(quit, "okbutton");
 
@@ -181,9 +178,7 @@ TEST_F(QuitPopTest, ConfirmEndsTheAnalyticsSessionThenTheApplication) {
 }
 
 TEST_F(QuitPopTest, ADraggedOffPressActsNot) {
-    back();
-    Node* quit = quitPops().at(0);
-    step(0.5f);
+    Node* quit = openQuitPop();
     Node* confirm = seekChildByName(quit, "quedingjia");
     input->began(7, worldOf(confirm));
     input->moved(7, Vec2(5, 5));
