@@ -8,6 +8,7 @@
 #include "data/Battle.h"
 #include "data/LevelReward.h"
 #include "data/Mission.h"
+#include "data/ServerReply.h"
 #include "data/User.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
@@ -111,6 +112,7 @@ void Level::nextBattle() {
 }
 
 void Level::endBattle(int win) {
+    pendingResult_ = win;
     const int64_t elapsed = custom::Clock::nowSeconds() - startTime_;
     const std::string levelId = levelIdText();
     db_->transaction([&] {
@@ -303,6 +305,72 @@ void Level::init() {
     for (const char* table : {TABLE_LEVEL, TABLE_BARRIER_LIST}) {
         db_->upgrade(table, tables->getTableByName(table), tables->getCSVByName(table));
     }
+}
+
+// Reply parsers of the game server.
+
+bool Level::startBattleCallback(const std::string& body) {
+    ServerReply reply(body, "start battle");
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    std::string key = reply.text(reply.object(reply.root(), "data"), "barrier_key");
+    if (reply.ok()) {
+        battleKey_ = std::move(key);
+        Battle::getInstance()->getBattleByID(levelNum_, difficulty_);
+        announce(GOTO_BATTLE);
+    }
+    return reply.ok();
+}
+
+bool Level::endBattleCallback(const std::string& body) {
+    ServerReply reply(body, "end battle");
+    if (reply.integer(reply.root(), "code") != 0) {
+        return reply.ok();
+    }
+    const int gold = reply.integer(reply.object(reply.root(), "data"), "add_gold");
+    if (!reply.ok()) {
+        return false;
+    }
+    if (pendingResult_ == 0) {
+        announce(GAME_LOSE);
+    } else if (pendingResult_ == 1) {
+        webAddGold_ = gold;
+        announce(GAME_WIN);
+    }
+    return true;
+}
+
+bool Level::getWebLevelInfoCallback(const std::string& body) {
+    ServerReply reply(body, "level info");
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    const ServerReply::Value& data = reply.object(reply.root(), "data");
+    if (reply.has(data, "result")) {
+        normalProgress_ = hardProgress_ = webLastLevel_ = FIRST_LEVEL - 1;
+        webLastDifficulty_ = 0;
+        announce(OPEN_LEVEL);
+        return reply.ok();
+    }
+    const int normal = reply.textInteger(data, "barrier_num");
+    const int hard = reply.textInteger(data, "elite_barrier_num");
+    const int last = reply.textInteger(data, "last_barrier_num");
+    const int difficulty = reply.textInteger(data, "last_hard_level");
+    if (!reply.ok()) {
+        return false;
+    }
+    normalProgress_ = orFirstChapter(normal);
+    hardProgress_ = orFirstChapter(hard);
+    webLastLevel_ = last;
+    webLastDifficulty_ = difficulty;
+    db_->transaction([&] {
+        setProgressPanels(0, normalProgress_);
+        setProgressPanels(1, hardProgress_);
+        return true;
+    });
+    announce(OPEN_LEVEL);
+    return true;
 }
 
 }  // namespace data

@@ -77,6 +77,19 @@ class Level : public Singleton<Level> {
     // Creates user_barrier when missing and brings level and barrier_list up to date.
     void init();
 
+    // Reply parsers of game-server actions that no request issues; each returns false when it
+    // refused the reply, which then changes nothing and sends no event. The start reply keeps
+    // the battle key, loads the current stage and sends "GOTO_BATTLE"; the end reply (code 0)
+    // sends "GAME_LOSE" or, keeping the server's gold, "GAME_WIN" by the result of the last
+    // endBattle; the progress reply takes the server's progress and sends "OPEN_LEVEL".
+    bool startBattleCallback(const std::string& body);
+    bool endBattleCallback(const std::string& body);
+    bool getWebLevelInfoCallback(const std::string& body);
+    const std::string& getBattleKey() const { return battleKey_; }
+    int getWebAddGold() const { return webAddGold_; }
+    int getWebLastLevel() const { return webLastLevel_; }
+    int getWebLastDifficulty() const { return webLastDifficulty_; }
+
   private:
     Level();
 
@@ -97,6 +110,12 @@ class Level : public Singleton<Level> {
     int difficulty_ = 0;
     int normalProgress_ = 0;
     int hardProgress_ = 0;
+    // What the game server told.
+    std::string battleKey_;
+    int pendingResult_ = 0;
+    int webAddGold_ = 0;
+    int webLastLevel_ = 0;
+    int webLastDifficulty_ = 0;
 };
 
 }  // namespace data

@@ -4,6 +4,8 @@
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
 #include "core/SqlQuote.h"
+#include "data/GameServer.h"
+#include "data/ServerReply.h"
 #include "data/User.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -208,6 +210,60 @@ void Mail::storeMailReply(const engine::Variant& data) {
     mailList_.insert(mailList_.end(), received.begin(), received.end());
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
         RECEIVE_MAIL_SUCCESS);
+}
+
+// The game server's mail list.
+
+namespace {
+
+const char* const MAIL_LIST = "mail.php?ac=get_mail_list";
+
+}  // namespace
+
+void Mail::updateUserMails(const std::string& beginTime, const std::string& version) {
+    GameServer::post(MAIL_LIST, {{"begin_time", beginTime}, {"version", version}},
+                     [](const std::string& body) { getInstance()->updateUserMailCallback(body); });
+}
+
+bool Mail::updateUserMailCallback(const std::string& body) {
+    ServerReply reply(body, MAIL_LIST);
+    if (!reply.has(reply.root(), "data")) {
+        if (reply.ok()) {
+            storeMailReply(engine::Variant());
+        }
+        return reply.ok();
+    }
+    const ServerReply::Value& data = reply.object(reply.root(), "data");
+    const std::string end = reply.text(data, "end_time");
+    engine::VariantVector mails;
+    for (const ServerReply::Value& element : reply.array(data, "list").GetArray()) {
+        const ServerReply::Value& entry = reply.element(element);
+        engine::VariantMap mail{{"id", reply.text(entry, "id")},
+                                {"subject", reply.text(entry, "subject")},
+                                {"body", reply.text(entry, "body")}};
+        engine::VariantVector attachments;
+        for (const ServerReply::Value& part : reply.array(entry, "attachement").GetArray()) {
+            const ServerReply::Value& item = reply.element(part);
+            const std::string type = reply.text(item, "type");
+            const int index = reply.integer(item, "index");
+            const int num = reply.integer(item, "num");
+            engine::VariantMap attachment{{"type", type},
+                                          {"key", reply.text(item, "key")},
+                                          {"index", index},
+                                          {"name", reply.text(item, "name")},
+                                          {"num", num}};
+            if (reply.ok() && reply.keepItem(type, index, num)) {
+                attachments.push_back(std::move(attachment));
+            }
+        }
+        mail["attachement"] = std::move(attachments);
+        mails.push_back(std::move(mail));
+    }
+    if (!reply.ok()) {
+        return false;
+    }
+    storeMailReply(engine::VariantMap{{"end_time", end}, {"list", std::move(mails)}});
+    return true;
 }
 
 }  // namespace data

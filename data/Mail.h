@@ -65,6 +65,12 @@ class Mail : public Singleton<Mail>, public custom::LibDate {
     // event is sent, so the next fetch asks for the same mails again.
     void storeMailReply(const engine::Variant& data);
 
+    // The game server's mail list, which no screen issues: posts "begin_time" and "version".
+    // The reply handler stores a well-formed reply with storeMailReply, without the attachments
+    // the game does not know; a refused reply stores nothing and sends nothing (false).
+    void updateUserMails(const std::string& beginTime, const std::string& version);
+    bool updateUserMailCallback(const std::string& body);
+
   private:
     Mail();
 

@@ -5,13 +5,16 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
+#include "core/EventNames.h"
 #include "core/LibDate.h"
 #include "core/Random.h"
 #include "core/Table.h"
 #include "data/Chariot.h"
 #include "data/Fragment.h"
+#include "data/GameServer.h"
 #include "data/General.h"
 #include "data/Goods.h"
+#include "data/ServerReply.h"
 #include "data/User.h"
 
 namespace data {
@@ -289,6 +292,60 @@ void Mission::initThis() {
     for (const char* name : {TABLE_MISSION, TABLE_MISSION_PROGRESS}) {
         db_->upgrade(name, table->getTableByName(name), table->getCSVByName(name));
     }
+}
+
+// Game-server actions.
+
+namespace {
+
+const char* const ADD_GOLD = "user.php?ac=add_gold";
+const char* const ADD_YUANBAO = "user.php?ac=add_yuanbao";
+
+// "BUY_GOODS_OVER" with the balances of a reply's "data"; the server writes one of the two as a
+// number text.
+bool announceBalances(const std::string& body, const char* action, bool yuanbaoAsText) {
+    ServerReply reply(body, action);
+    if (!reply.has(reply.root(), "data")) {
+        return reply.ok();
+    }
+    const ServerReply::Value& data = reply.object(reply.root(), "data");
+    const int yuanbao =
+        yuanbaoAsText ? reply.textInteger(data, "yuanbao") : reply.integer(data, "yuanbao");
+    const int gold = yuanbaoAsText ? reply.integer(data, "gold") : reply.textInteger(data, "gold");
+    if (reply.ok()) {
+        engine::VariantMap payload{{"type", ITEM_GOLD}, {"yuanbao", yuanbao}, {"gold", gold}};
+        GameServer::announce(BUY_GOODS_OVER, &payload);
+    }
+    return reply.ok();
+}
+
+void postYuanbao(const engine::VariantMap& values) {
+    GameServer::post(ADD_YUANBAO, values, [](const std::string& body) {
+        Mission::getInstance()->addYuanBaoCallback(body);
+    });
+}
+
+}  // namespace
+
+void Mission::addGold(int num) {
+    GameServer::post(ADD_GOLD, {{"num", num}},
+                     [](const std::string& body) { getInstance()->addGoldCallback(body); });
+}
+
+bool Mission::addGoldCallback(const std::string& body) {
+    return announceBalances(body, ADD_GOLD, true);
+}
+
+void Mission::addYuanBao(int num) {
+    postYuanbao({{"num", num}});
+}
+
+bool Mission::addYuanBaoCallback(const std::string& body) {
+    return announceBalances(body, ADD_YUANBAO, false);
+}
+
+void Mission::addGoods(int id, int num) {
+    postYuanbao({{"id", id}, {"num", num}});
 }
 
 }  // namespace data

@@ -94,6 +94,16 @@ class Mission : public Singleton<Mission> {
     // Brings both tables up to date with the packaged schema and seeds.
     void initThis();
 
+    // Game-server actions, which no screen issues. A reply with "data" sends "BUY_GOODS_OVER"
+    // with {"type": "gold", "yuanbao", "gold"} as the server tells them; nothing is stored. A
+    // handler returns false when it refused the reply, which then sends nothing.
+    void addGold(int num);
+    bool addGoldCallback(const std::string& body);
+    void addYuanBao(int num);
+    // Also the handler of addGoods.
+    bool addYuanBaoCallback(const std::string& body);
+    void addGoods(int id, int num);
+
   private:
     Mission();
 

@@ -9,7 +9,9 @@
 #include "data/Chariot.h"
 #include "data/Game.h"
 #include "data/General.h"
+#include "data/Level.h"
 #include "data/Lottery.h"
+#include "data/Mail.h"
 #include "data/Mission.h"
 #include "data/Skillenhance.h"
 #include "data/User.h"
@@ -30,10 +32,12 @@ class ServerActionsTest : public data_test::GameServerFixture {
         for (const char* name :
              {BUY_FOLD_FAILED, RECOVER_FOLD, GET_LOTTERY_RESULTS, GET_USER_ALLGOODS,
               GET_USERROLE_DATA, GETCHARIOTDATA_OVER, SET_CHARIOT_DEVELOP, SET_CHARIOT_UPGRADE,
-              GET_GENERALFRAGENT_OVER, GET_ALL_SKILLENHANCE, AFTER_SALE_GENERAL}) {
+              GET_GENERALFRAGENT_OVER, GET_ALL_SKILLENHANCE, AFTER_SALE_GENERAL, GOTO_BATTLE,
+              GAME_WIN, GAME_LOSE, OPEN_LEVEL, RECEIVE_MAIL_SUCCESS}) {
             events.listen(name);
         }
-        for (const char* name : {BUY_FOLD_SUCCESS, AFTER_COMPOSE_FRAGMENT, AFTER_SALE_FRAGMENT}) {
+        for (const char* name :
+             {BUY_FOLD_SUCCESS, AFTER_COMPOSE_FRAGMENT, AFTER_SALE_FRAGMENT, BUY_GOODS_OVER}) {
             events.listen(name, EventRecorder::Payload::Map);
         }
         for (const char* name : {YUANBAO_CHANGE, DEDUCT_USER_GOODS, SET_GENERAL_UPGRADE_SUCCESS}) {
@@ -68,6 +72,19 @@ TEST_F(ServerActionsTest, RequestsPostTheirFormAndHandleTheReply) {
     using data::Lottery;
     const auto roleFold = [] { return Game::getInstance()->getUserRoleInfomation()["fold"]; };
     const auto results = [] { return Lottery::getInstance()->getLotteryResultsList(); };
+    using data::Mail;
+    using data::Mission;
+    const auto mails = [] { return Mail::getInstance()->getLocalMailContents(); };
+    // One mail with goods 3, an unknown goods, gold, and an amount beyond the limit.
+    const auto mailJson = [](const std::string& goodsIndex) {
+        return R"({"id":"42","subject":"曹公's 'gift'","body":"b","attachement":[)"
+               R"({"type":"goods","key":"g","index":)" +
+               goodsIndex +
+               R"(,"name":"蓝色零件","num":2},)"
+               R"({"type":"goods","key":"g","index":99,"name":"?","num":2},)"
+               R"({"type":"other","key":"other_index_1","index":1,"name":"金币","num":500},)"
+               R"({"type":"other","key":"other_index_2","index":2,"name":"元宝","num":1000001}]})";
+    };
     const RequestCase cases[] = {
         {"stamina bought", [] { Game::getInstance()->BuyTili(); }, "/user.php?ac=buyFold", "",
          R"({"code":0,"data":{"yuanbao":20,"fold":140}})", BUY_FOLD_SUCCESS,
@@ -106,6 +123,36 @@ TEST_F(ServerActionsTest, RequestsPostTheirFormAndHandleTheReply) {
          "/lottery.php?ac=gashapon", "num=1&",
          R"({"data":[{"gid":5,"num":1,"is_new":0},{"gid":"6","num":1,"is_new":0}]})", "", Variant(),
          [&] { return results().empty(); }},
+        {"gold added", [] { Mission::getInstance()->addGold(500); }, "/user.php?ac=add_gold",
+         "num=500&", R"({"data":{"yuanbao":"30","gold":800}})", BUY_GOODS_OVER,
+         VariantMap{{"type", "gold"}, {"yuanbao", 30}, {"gold", 800}}, nullptr},
+        {"gold added, yuanbao as number", [] { Mission::getInstance()->addGold(500); },
+         "/user.php?ac=add_gold", "num=500&", R"({"data":{"yuanbao":30,"gold":800}})", "",
+         Variant(), nullptr},
+        {"yuanbao added", [] { Mission::getInstance()->addYuanBao(50); },
+         "/user.php?ac=add_yuanbao", "num=50&", R"({"data":{"yuanbao":80,"gold":"800"}})",
+         BUY_GOODS_OVER, VariantMap{{"type", "gold"}, {"yuanbao", 80}, {"gold", 800}}, nullptr},
+        {"goods added", [] { Mission::getInstance()->addGoods(3, 2); }, "/user.php?ac=add_yuanbao",
+         "id=3&num=2&", R"({"data":{"yuanbao":80,"gold":"8x"}})", "", Variant(), nullptr},
+        {"mails, malformed", [] { Mail::getInstance()->updateUserMails("", "1"); },
+         "/mail.php?ac=get_mail_list", "begin_time=&version=1&",
+         R"({"data":{"end_time":"2015-03-02 10:00:00","list":[)" + mailJson("\"3\"") + "]}}", "",
+         Variant(), [&] { return mails().empty(); }},
+        {"mails", [] { Mail::getInstance()->updateUserMails("2015-03-01 09:05:07", "1.0"); },
+         "/mail.php?ac=get_mail_list", "begin_time=2015-03-01+09%3A05%3A07&version=1.0&",
+         R"({"data":{"end_time":"2015-03-02 10:00:00","list":[)" + mailJson("3") + "]}}",
+         RECEIVE_MAIL_SUCCESS, Variant(),
+         [&] {
+             const VariantVector stored = mails();
+             const VariantVector parts = Mail::getInstance()->getAttachementContents(42);
+             return stored.size() == 1 &&
+                    stored[0].asVariantMap().at("subject") == Variant("曹公's 'gift'") &&
+                    parts.size() == 2 && parts[0].asVariantMap().at("index") == Variant("3") &&
+                    parts[1].asVariantMap().at("type") == Variant("other");
+         }},
+        {"mails without data", [] { Mail::getInstance()->updateUserMails("", ""); },
+         "/mail.php?ac=get_mail_list", "begin_time=&version=&", R"({"code":0})",
+         RECEIVE_MAIL_SUCCESS, Variant(), [&] { return mails().size() == 1; }},
         {"account created", [] { data::User::getInstance()->createAccount(); },
          "/user.php?ac=createAccount", "from=0&", R"({"request":{"account":"a1","passwd":"p1"}})",
          "", Variant(), nullptr},
@@ -198,6 +245,20 @@ TEST_F(ServerActionsTest, ReplyParsersUseOnlyWellFormedReplies) {
             ->getPanelByPiD(data::Mission::PANEL_CHARIOT_LEVEL)
             .at("progress")
             .asInt();
+    };
+    using data::Level;
+    const auto level = [](bool (Level::*handler)(const std::string&)) {
+        return
+            [handler](const std::string& body) { return (Level::getInstance()->*handler)(body); };
+    };
+    // A battle won just before the server's end reply.
+    const auto afterWin = [this](const std::string& body) {
+        Level::getInstance()->endBattle(1);
+        events.clear();
+        return Level::getInstance()->endBattleCallback(body);
+    };
+    const auto panel = [](int pid) {
+        return data::Mission::getInstance()->getPanelByPiD(pid).at("progress").asInt();
     };
     const ParserCase cases[] = {
         {"goods deducted", game(&Game::deductUserGoodsCallback), R"({"data":{"num":3}})", true,
@@ -293,6 +354,38 @@ TEST_F(ServerActionsTest, ReplyParsersUseOnlyWellFormedReplies) {
         {"skill conditions, gid as text", skill(&Skillenhance::updateUpgradeConditionsCallback),
          R"({"data":{"need_general":{"gid":"3","num":2,"name":"夏侯惇"}}})", false, "", Variant(),
          nullptr},
+        {"progress, malformed", level(&Level::getWebLevelInfoCallback),
+         R"({"data":{"barrier_num":205,"elite_barrier_num":"203","last_barrier_num":"105",)"
+         R"("last_hard_level":"1"}})",
+         false, "", Variant(), [&] { return panel(1) == 0 && panel(2) == 0; }},
+        {"progress", level(&Level::getWebLevelInfoCallback),
+         R"({"data":{"barrier_num":"0","elite_barrier_num":"203","last_barrier_num":"105",)"
+         R"("last_hard_level":"1"}})",
+         true, OPEN_LEVEL, Variant(),
+         [&] {
+             return panel(1) == 100 && panel(2) == 203 && panel(6) == 203 &&
+                    Level::getInstance()->getWebLastLevel() == 105 &&
+                    Level::getInstance()->getWebLastDifficulty() == 1;
+         }},
+        {"progress reset", level(&Level::getWebLevelInfoCallback), R"({"data":{"result":0}})", true,
+         OPEN_LEVEL, Variant(),
+         [] {
+             return Level::getInstance()->getWebLastLevel() == 100 &&
+                    Level::getInstance()->getWebLastDifficulty() == 0;
+         }},
+        {"battle started", level(&Level::startBattleCallback),
+         R"({"data":{"barrier_key":"k-101"}})", true, GOTO_BATTLE, Variant(),
+         [] { return Level::getInstance()->getBattleKey() == "k-101"; }},
+        {"battle started, key as number", level(&Level::startBattleCallback),
+         R"({"data":{"barrier_key":101}})", false, "", Variant(),
+         [] { return Level::getInstance()->getBattleKey().empty(); }},
+        {"battle lost", level(&Level::endBattleCallback), R"({"code":0,"data":{"add_gold":120}})",
+         true, GAME_LOSE, Variant(), [] { return Level::getInstance()->getWebAddGold() == 0; }},
+        {"battle won", afterWin, R"({"code":0,"data":{"add_gold":120}})", true, GAME_WIN, Variant(),
+         [] { return Level::getInstance()->getWebAddGold() == 120; }},
+        {"battle end refused", afterWin, R"({"code":1})", true, "", Variant(), nullptr},
+        {"battle end without gold", afterWin, R"({"code":0,"data":{}})", false, "", Variant(),
+         [] { return Level::getInstance()->getWebAddGold() == 0; }},
     };
     for (const ParserCase& row : cases) {
         SCOPED_TRACE(row.name);
