@@ -7,6 +7,7 @@
 #include "core/DBSqlite.h"
 #include "core/Random.h"
 #include "core/SqlQuote.h"
+#include "core/Table.h"
 #include "data/User.h"
 
 namespace data {
@@ -149,6 +150,11 @@ void Huodong::setTime(const std::string& date) {
                "` SET `time` = " + custom::sqlQuote(date));
 }
 
+void Huodong::setIsfirst(int value) {
+    db_->query(std::string("UPDATE `") + TABLE_BATTLE_FIRST +
+               "` SET `isfirst` = " + std::to_string(value));
+}
+
 bool Huodong::isFirstWinOfDay(const std::string& today) {
     const engine::Variant row = getAlldata();
     return today > valueOf(row.asVariantMap(), "time").asString();
@@ -229,6 +235,14 @@ std::string Huodong::getSlotMachineNormalName(int row, const std::string& name) 
         ->getOne("SELECT `" + name + "` FROM `" + TABLE_SLOTMACHINE_NORMAL +
                  "` WHERE `id` = " + std::to_string(row))
         .asString();
+}
+
+void Huodong::initHuodong() {
+    if (!db_->exist(TABLE_XINSHOULIBAO)) {
+        Table* tables = Table::getInstance();
+        db_->upgrade(TABLE_XINSHOULIBAO, tables->getTableByName(TABLE_XINSHOULIBAO),
+                     tables->getCSVByName(TABLE_XINSHOULIBAO));
+    }
 }
 
 }  // namespace data

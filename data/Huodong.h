@@ -49,6 +49,7 @@ class Huodong : public Singleton<Huodong>, public custom::Memories {
     // The first row of user_battle_first: {"isfirst", "time"}.
     engine::Variant getAlldata();
     void setTime(const std::string& date);
+    void setIsfirst(int value);
     // Whether a win on `today` (eight digits) is the first of its day: later than the stored
     // date, compared as text, so a clock set back never counts.
     bool isFirstWinOfDay(const std::string& today);
@@ -67,6 +68,10 @@ class Huodong : public Singleton<Huodong>, public custom::Memories {
     std::string getSlotMachineHardRandomValue(int id);
     // Column `name` of row `row` of slotmachine_normal; empty for a column the table lacks.
     std::string getSlotMachineNormalName(int row, const std::string& name);
+
+    // Creates and fills `xinshoulibao` when it is missing (the loader does this for every table
+    // at start).
+    void initHuodong();
 
   private:
     Huodong();

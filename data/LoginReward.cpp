@@ -3,6 +3,7 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/SqlQuote.h"
+#include "core/Table.h"
 #include "data/User.h"
 
 namespace data {
@@ -11,6 +12,12 @@ const char* const LoginReward::TABLE_LOGINREWARD = "loginreward";
 const char* const LoginReward::TABLE_LOGINREWARDTIME = "loginrewardtime";
 
 LoginReward::LoginReward() : db_(DBConnector::getInstance()->open("", false, false)) {}
+
+void LoginReward::init() {
+    Table* tables = Table::getInstance();
+    db_->upgrade(TABLE_LOGINREWARD, tables->getTableByName(TABLE_LOGINREWARD),
+                 tables->getCSVByName(TABLE_LOGINREWARD));
+}
 
 engine::VariantVector LoginReward::getAllLoginReward() {
     return db_->getAll(std::string("SELECT * FROM `") + TABLE_LOGINREWARD + "` ORDER BY `id`")

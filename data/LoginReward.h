@@ -19,6 +19,10 @@ class LoginReward : public Singleton<LoginReward>, public custom::LibDate {
     static const char* const TABLE_LOGINREWARD;
     static const char* const TABLE_LOGINREWARDTIME;
 
+    // Brings `loginreward` up to date from its schema and seed file, keeping the rows' states
+    // (the loader does this for every table at start).
+    virtual void init();
+
     // Every reward row in table order.
     engine::VariantVector getAllLoginReward();
     engine::Variant getRowLoginReward(int id);

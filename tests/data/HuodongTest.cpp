@@ -121,6 +121,9 @@ TEST_F(HuodongTest, TheFirstWinOfADayComparesDatesAsText) {
     huodong()->setTime("20240301");
     EXPECT_EQ(huodong()->getAlldata(),
               engine::Variant(engine::VariantMap{{"isfirst", "0"}, {"time", "20240301"}}));
+    huodong()->setIsfirst(1);
+    EXPECT_EQ(huodong()->getAlldata(),
+              engine::Variant(engine::VariantMap{{"isfirst", "1"}, {"time", "20240301"}}));
 }
 
 TEST_F(HuodongTest, TheChargeBenefitIsTakenOncePerCalendarDay) {
@@ -172,6 +175,21 @@ TEST_F(HuodongTest, EachOfferFlagIsItsOwnColumn) {
     EXPECT_EQ(h->getChongZhiFulili2(), 150);
     EXPECT_GT(h->getXinshouGid(), 0);
     EXPECT_GT(h->getXinshouCoin(), 0);
+}
+
+TEST_F(HuodongTest, TheNovicePackTableIsCreatedWhenMissingAndOtherwiseKept) {
+    const int gid = huodong()->getXinshouGid();
+    const int coin = huodong()->getXinshouCoin();
+    huodong()->setXinShouRev(1);
+
+    huodong()->initHuodong();
+    EXPECT_EQ(huodong()->getXinShouRevOrnot(), 1);
+
+    ASSERT_TRUE(db()->query("DROP TABLE `xinshoulibao`"));
+    huodong()->initHuodong();
+    EXPECT_EQ(huodong()->getXinshouGid(), gid);
+    EXPECT_EQ(huodong()->getXinshouCoin(), coin);
+    EXPECT_EQ(huodong()->getXinShouRevOrnot(), 0);
 }
 
 TEST_F(HuodongTest, GoldChestRowsById) {

@@ -89,4 +89,21 @@ TEST_F(LoginRewardTest, LookupsByLogintimeAndRowsRoundTrip) {
     EXPECT_TRUE(rewards()->getRowLoginReward(999).asVariantMap().empty());
 }
 
+TEST_F(LoginRewardTest, InitRefillsTheRewardRowsAndKeepsTheirStates) {
+    const engine::VariantVector seeded = rewards()->getAllLoginReward();
+    ASSERT_GE(seeded.size(), 2u);
+    rewards()->setisRevOrnot(1, 1);
+    ASSERT_TRUE(db()->query("DELETE FROM `loginreward` WHERE `id` > 1"));
+
+    rewards()->init();
+
+    ASSERT_EQ(rewards()->getAllLoginReward().size(), seeded.size());
+    EXPECT_EQ(rewards()->getisRevOrnot(1), 1);
+    EXPECT_EQ(rewards()->getAllLoginReward()[1], seeded[1]);
+
+    ASSERT_TRUE(db()->query("DROP TABLE `loginreward`"));
+    rewards()->init();
+    EXPECT_EQ(rewards()->getAllLoginReward(), seeded);
+}
+
 }  // namespace
