@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LayoutFixture.h"
+#include "SceneProbe.h"
 #include "engine/layout/Timeline.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
@@ -27,21 +28,9 @@ using engine::Vec2;
 
 namespace {
 
-Node* find(Node* node, const std::string& name) {
-    if (node->getName() == name) {
-        return node;
-    }
-    for (Node* child : node->getChildren()) {
-        if (Node* found = find(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 template <class T>
 T* findAs(Node* root, const std::string& name) {
-    return dynamic_cast<T*>(find(root, name));
+    return dynamic_cast<T*>(engine_test::findNode(root, name));
 }
 
 class Layouts : public engine_test::LayoutFixture {
@@ -153,8 +142,8 @@ TEST_F(Layouts, EachTypeGetsItsOptions) {
 TEST_F(Layouts, TwoLoadsGiveIndependentTrees) {
     Node* first = LayoutLoader::createNode("card.csb");
     Node* second = LayoutLoader::createNode("card.csb");
-    find(first, "icon")->setPosition(Vec2(1, 1));
-    EXPECT_EQ(find(second, "icon")->getPosition(), Vec2(60, 40));
+    engine_test::findNode(first, "icon")->setPosition(Vec2(1, 1));
+    EXPECT_EQ(engine_test::findNode(second, "icon")->getPosition(), Vec2(60, 40));
 }
 
 TEST_F(Layouts, ProblemsAreLoggedWithFileAndNodeAndNeverStopTheLoad) {
@@ -216,7 +205,7 @@ TEST_F(Layouts, ProblemsAreLoggedWithFileAndNodeAndNeverStopTheLoad) {
         if (std::string(c.survivor).empty()) {
             EXPECT_EQ(root->getChildrenCount(), 0u);
         } else {
-            EXPECT_NE(find(root, c.survivor), nullptr);
+            EXPECT_NE(engine_test::findNode(root, c.survivor), nullptr);
         }
     }
 }

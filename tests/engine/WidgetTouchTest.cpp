@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PictureFiles.h"
+#include "SceneProbe.h"
 #include "engine/event/TouchInput.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -231,17 +232,8 @@ class ButtonLook : public WidgetTouch {
 
     // The width on screen of what the scene draws, one entry per draw.
     std::vector<float> drawnWidths() {
-        renderer.beginFrame();
-        scene()->visit(renderer, engine::AffineTransform::IDENTITY);
-        renderer.endFrame();
         std::vector<float> widths;
-        for (const auto& call : renderer.getDrawCalls()) {
-            float left = call.corners[0].position.x;
-            float right = left;
-            for (const auto& corner : call.corners) {
-                left = std::min(left, corner.position.x);
-                right = std::max(right, corner.position.x);
-            }
+        for (const auto& [left, right] : engine_test::drawnSpans(renderer, scene())) {
             widths.push_back(right - left);
         }
         return widths;
