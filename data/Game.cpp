@@ -30,7 +30,13 @@ const GoldPack kGoldPacks[] = {{10000, 50}, {100000, 450}};
 
 }  // namespace
 
-Game::Game() : db_(DBConnector::getInstance()->open("", false, false)) {}
+Game::Game() {
+    init();
+}
+
+void Game::init() {
+    db_ = DBConnector::getInstance()->open("", false, false);
+}
 
 void Game::updateUserRoleInfo() {
     roleInfo_ = User::getInstance()->getUserValueData();

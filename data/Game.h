@@ -21,6 +21,8 @@ class Game : public Singleton<Game> {
     // Role info := the player's row of table user.
     void updateUserRoleInfo();
     engine::VariantMap getUserRoleInfomation() const;
+    // The goods list is kept only from the server's reply; there is nothing to fetch here.
+    void updateUserAllGoods() {}
 
     // type "chariot" with a chariot id, or "gold" with pack 1 or 2; other types change nothing.
     // The price is taken before anything is credited; a purchase that cannot be paid, or a
@@ -51,13 +53,15 @@ class Game : public Singleton<Game> {
 
   private:
     Game();
+    // Opens the shared database connection.
+    void init();
 
     void buyChariot(int cid, engine::VariantMap& payload);
     void buyGoldPack(int pack);
 
     engine::VariantMap roleInfo_;
     engine::VariantVector goods_;
-    DBSqlite* db_;
+    DBSqlite* db_ = nullptr;
     int goodsNum_ = 0;
 };
 

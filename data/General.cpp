@@ -45,6 +45,7 @@ const char* const General::TABLE_GENERAL = "general";
 const char* const General::TABLE_GENERAL_TITLE = "generaltitle";
 const char* const General::TABLE_USER_GENERAL = "user_general";
 const char* const General::TABLE_USER_SELECTEDGENERALID = "user_selectedgeneralid";
+const char* const General::TABLE_GENERAL_DATA = "general_data";
 
 General::General() : db_(DBConnector::getInstance()->open("", false, false)) {}
 

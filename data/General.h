@@ -24,6 +24,8 @@ class General : public Singleton<General>, public custom::Memories {
     static const char* const TABLE_GENERAL_TITLE;
     static const char* const TABLE_USER_GENERAL;
     static const char* const TABLE_USER_SELECTEDGENERALID;
+    // A table name kept with the others; no such table is packaged and nothing reads it.
+    static const char* const TABLE_GENERAL_DATA;
     // Levels never pass this.
     static constexpr int MAX_LEVEL = 100;
 

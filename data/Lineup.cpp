@@ -40,7 +40,12 @@ std::string assign(const std::string& column, int value) {
 
 const char* const Lineup::TABLE_USER_LINEUP = "user_lineup";
 
-Lineup::Lineup() : db_(DBConnector::getInstance()->open("", false, false)) {
+Lineup::Lineup() {
+    init();
+}
+
+void Lineup::init() {
+    db_ = DBConnector::getInstance()->open("", false, false);
     setLineupUid(UID);
 }
 

@@ -40,11 +40,13 @@ class Lineup : public Singleton<Lineup>, public custom::Event {
 
   private:
     Lineup();
+    // Opens the shared database connection and settles the row's player id.
+    void init();
 
     bool write(const std::string& assignments);
     static void announce(int kind);
 
-    DBSqlite* db_;
+    DBSqlite* db_ = nullptr;
 };
 
 }  // namespace data

@@ -75,15 +75,8 @@ User::User() : db_(DBConnector::getInstance()->open("", false, false)) {
 }
 
 void User::initData() {
-    const userTag& u = DEFAULT_USER_DATA;
-    initTable(TABLE_USER, "(`uid`, `name`, `gold`, `yuanbao`) VALUES (" + std::to_string(u.uid) +
-                              ", " + custom::sqlQuote(u.name) + ", " + std::to_string(u.gold) +
-                              ", " + std::to_string(u.yuanbao) + ")");
-    const int* s = DEFAULT_SETTING_DATA;
-    initTable(TABLE_SETTING, "(`uid`, `bgm`, `se`, `guide`, `free`) VALUES (" +
-                                 std::to_string(s[0]) + ", " + std::to_string(s[1]) + ", " +
-                                 std::to_string(s[2]) + ", " + std::to_string(s[3]) + ", " +
-                                 std::to_string(s[4]) + ")");
+    initUserData();
+    initSettingData();
     guide_ = readInt(TABLE_SETTING, "guide") != 0;
 
     // Writing back what was read fills the caches and tells every currency bar. A row that
@@ -95,6 +88,21 @@ void User::initData() {
     setGold(row["gold"].asInt());
     setYuanbaoNum(row["yuanbao"].asInt());
     setFoldNum(row["fold"].asInt());
+}
+
+void User::initUserData() {
+    const userTag& u = DEFAULT_USER_DATA;
+    initTable(TABLE_USER, "(`uid`, `name`, `gold`, `yuanbao`) VALUES (" + std::to_string(u.uid) +
+                              ", " + custom::sqlQuote(u.name) + ", " + std::to_string(u.gold) +
+                              ", " + std::to_string(u.yuanbao) + ")");
+}
+
+void User::initSettingData() {
+    const int* s = DEFAULT_SETTING_DATA;
+    initTable(TABLE_SETTING, "(`uid`, `bgm`, `se`, `guide`, `free`) VALUES (" +
+                                 std::to_string(s[0]) + ", " + std::to_string(s[1]) + ", " +
+                                 std::to_string(s[2]) + ", " + std::to_string(s[3]) + ", " +
+                                 std::to_string(s[4]) + ")");
 }
 
 void User::initTable(const char* table, const std::string& seedSql) {

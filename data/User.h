@@ -143,6 +143,9 @@ class User : public Singleton<User>, public custom::Event {
     User();
 
     void initData();
+    // Each creates its table (`user`, `user_setting`) when missing and seeds it when empty.
+    void initUserData();
+    void initSettingData();
     void initTable(const char* table, const std::string& seedSql);
 
     std::string readUserText(const char* column);
