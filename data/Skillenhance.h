@@ -29,7 +29,7 @@ class Skillenhance : public Singleton<Skillenhance>, public custom::Memories {
     int getSkillenhanceCoin(int seid, int level);
     float getSkillenhanceCoe(int seid, int level);
     int getSeidByCid(int cid);
-    // The lowest level defined for the skill.
+    // The level of the skill's first row in table order.
     int getSkillenhanceLevel(int seid);
     // The player's level of the skill; 0 when not activated.
     int getLevelBySkillSeid(int seid);
