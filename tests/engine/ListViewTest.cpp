@@ -190,4 +190,43 @@ TEST_F(Lists, ItemsScrolledOutOfTheViewTakeNoTouches) {
     EXPECT_TRUE(touched);
 }
 
+using ScrollViews = engine_test::HeadlessTest;
+
+TEST_F(ScrollViews, ChildrenLiveInTheInnerContainerWhichScrollsBothWays) {
+    ScrollView* view = ScrollView::create();
+    view->setContentSize(Size(200, 100));
+    view->setDirection(ScrollView::Direction::BOTH);
+    view->setInnerContainerSize(Size(600, 300));
+    scene()->addChild(view);
+    // Shown from the top-left corner.
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -200));
+
+    engine::Node* row = engine::Node::create();
+    row->setName("row");
+    view->addChild(row);
+    EXPECT_EQ(row->getParent(), view->getInnerContainer());
+    EXPECT_EQ(view->getChildByName("row"), row);
+    EXPECT_EQ(view->getChildrenCount(), 1u);
+
+    view->scrollToPercentHorizontal(100, 0.2f, false);
+    step(0.1f);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, -200);
+    step(0.1f);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, -400);
+    view->jumpToPercentBothDirection(Vec2(50, 100));
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(-200, 0));
+
+    // A taller inner container keeps the top edge where it was; one smaller than the view grows
+    // to the view's size.
+    view->jumpToTop();
+    view->setInnerContainerSize(Size(600, 500));
+    EXPECT_EQ(view->getInnerContainerPosition().y, -400);
+    view->setInnerContainerSize(Size(50, 50));
+    EXPECT_EQ(view->getInnerContainerSize(), Size(200, 100));
+
+    view->removeAllChildren();
+    EXPECT_EQ(view->getChildrenCount(), 0u);
+    EXPECT_EQ(view->getInnerContainer()->getParent(), view);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/IMEDispatcher.h"
+#include "engine/platform/Texture.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CheckBox.h"
@@ -139,6 +140,29 @@ TEST_F(Controls, ATextMeasuresItselfUnlessGivenAnArea) {
     EXPECT_EQ(text->getContentSize(), Size(276, 69));
     text->setString("x");
     EXPECT_EQ(text->getContentSize(), Size(276, 69));
+}
+
+TEST_F(Controls, APanelDrawsItsBackgroundTintedAndClipsWhatItHolds) {
+    engine::Layout* outer = engine::Layout::create();
+    outer->setOpacity(128);
+    scene()->addChild(outer);
+    engine::Layout* panel = engine::Layout::create();
+    panel->setContentSize(Size(100, 50));
+    panel->setPosition(Vec2(10, 20));
+    panel->setBackGroundColor(engine::Color3B(200, 100, 0));
+    panel->setBackGroundColorOpacity(255);
+    panel->setClippingEnabled(true);
+    panel->addChild(engine::LoadingBar::create("bar.png", 100));
+    outer->addChild(panel);
+
+    EXPECT_EQ(drawnSpans(), (std::vector<std::pair<float, float>>{{10, 110}, {-90, 110}}));
+    const auto& background = renderer.getDrawCalls()[0];
+    EXPECT_EQ(background.texture, nullptr);
+    EXPECT_EQ(background.corners[0].color, engine::Color4B(200, 100, 0, 128));
+    for (const auto& call : renderer.getDrawCalls()) {
+        EXPECT_TRUE(call.scissored);
+        EXPECT_EQ(call.scissor, engine::Rect(10, 20, 100, 50));
+    }
 }
 
 // A text field of 200 x 40 at (100, 100), under a background panel that logs whether the

@@ -12,6 +12,7 @@
 #include "engine/platform/Texture.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -265,6 +266,20 @@ TEST_F(ButtonLook, PressedPictureAndZoomShowOnlyWhilePressed) {
     input->ended(1, Vec2(200, 200));
     EXPECT_EQ(drawnWidths(), std::vector<float>{100});
     EXPECT_EQ(renderer.getDrawCalls()[0].texture->getPath(), pictures.path() + "/normal.png");
+}
+
+TEST_F(ButtonLook, ATitleSitsInTheMiddleAndSizesAButtonWithoutPictures) {
+    Button* b = Button::create();
+    b->setTitleText("确定");
+    b->setTitleFontSize(30);
+    b->setTitleColor(engine::Color3B(255, 0, 0));
+    EXPECT_EQ(b->getTitleText(), "确定");
+    EXPECT_GT(b->getContentSize().width, 0);
+    EXPECT_EQ(b->getContentSize(), b->getTitleRenderer()->getContentSize());
+    b->loadTextureNormal("normal.png");
+    EXPECT_EQ(b->getContentSize(), Size(100, 50));
+    EXPECT_EQ(b->getTitleRenderer()->getPosition(), Vec2(50, 25));
+    EXPECT_EQ(b->getTitleColor(), engine::Color3B(255, 0, 0));
 }
 
 TEST_F(ButtonLook, AnImageStretchedOverAFixedSizeOrFollowingItsPicture) {
