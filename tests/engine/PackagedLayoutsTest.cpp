@@ -63,6 +63,9 @@ struct LookedUp {
 const LookedUp kLookedUp[] = {
     {"tuichu.csb", "quedingjia", "button"},
     {"tuichu.csb", "quxiaojia", "button"},
+    {"tuichu.csb", "okbutton", "node"},
+    {"tuichu.csb", "cancelbutton", "node"},
+    {"tuichu.csb", "Image_3", "node"},
 };
 
 template <class T>
