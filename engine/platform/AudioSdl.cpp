@@ -4,9 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ std::string resolve(const std::string& file) {
     }
     std::string full = FileUtils::getInstance()->fullPathForFilename(file);
     if (full.empty()) {
-        std::fprintf(stderr, "Audio: no sound file \"%s\"\n", file.c_str());
+        log("Audio: no sound file \"%s\"", file.c_str());
     }
     return full;
 }
@@ -68,7 +68,7 @@ void AudioSdl::playBackgroundMusic(const std::string& file, bool loop) {
         // By content, not by name: the name's extension need not match the data.
         Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
         if (music == nullptr) {
-            std::fprintf(stderr, "Audio: cannot decode \"%s\": %s\n", file.c_str(), Mix_GetError());
+            log("Audio: cannot decode \"%s\": %s", file.c_str(), Mix_GetError());
             return;
         }
         it = music_.emplace(path, music).first;
@@ -98,7 +98,7 @@ void AudioSdl::playEffect(const std::string& file, float, float pan, float gain)
     if (it == effects_.end()) {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (chunk == nullptr) {
-            std::fprintf(stderr, "Audio: cannot decode \"%s\": %s\n", file.c_str(), Mix_GetError());
+            log("Audio: cannot decode \"%s\": %s", file.c_str(), Mix_GetError());
             return;
         }
         it = effects_.emplace(path, chunk).first;

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/base/Log.h"
 #include "engine/platform/PropertyList.h"
 
 namespace engine {
@@ -156,8 +156,8 @@ void FileUtils::setWritablePath(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(writablePath_, error);
     if (error) {
-        std::fprintf(stderr, "FileUtils: cannot create the writable directory %s: %s\n",
-                     writablePath_.c_str(), error.message().c_str());
+        log("FileUtils: cannot create the writable directory %s: %s", writablePath_.c_str(),
+            error.message().c_str());
     }
 }
 

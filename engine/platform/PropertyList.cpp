@@ -3,10 +3,11 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -64,7 +65,7 @@ Variant convert(const pugi::xml_node& node, std::string& error) {
 }
 
 void logFailure(const std::string& name, const std::string& error) {
-    std::fprintf(stderr, "PropertyList: cannot read \"%s\": %s\n", name.c_str(), error.c_str());
+    log("PropertyList: cannot read \"%s\": %s", name.c_str(), error.c_str());
 }
 
 }  // namespace
