@@ -8,6 +8,8 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "support/Harness.h"
 
 using engine::Color3B;
@@ -37,18 +39,24 @@ TEST_F(UIHelpersTest, SeekChildByNameWalksPreOrderAndTakesTheFirstMatch) {
 
 TEST_F(UIHelpersTest, TypedSeekReturnsNullForAnotherKind) {
     Node* root = addNode(scene(), "root");
-    engine::Sprite* picture = engine::Sprite::create();
-    picture->setName("picture");
-    root->addChild(picture);
-    Label* caption = Label::createWithSystemFont("text", "Aril", 20);
+    engine::Button* button = engine::Button::create();
+    button->setName("button");
+    root->addChild(button);
+    engine::Text* caption = engine::Text::create();
     caption->setName("caption");
     root->addChild(caption);
+    engine::Sprite* picture = engine::Sprite::create();
+    picture->setName("picture");
+    caption->addChild(picture);
 
+    EXPECT_EQ(seekChildByNameWithRetType<engine::Button>(root, "button"), button);
+    EXPECT_EQ(seekChildByNameWithRetType<engine::Button>(root, "caption"), nullptr);
+    EXPECT_EQ(seekChildByNameWithRetType<engine::Text>(root, "button"), nullptr);
+    // Every widget kind is also found as a widget; a plain sprite is not one.
+    EXPECT_EQ(seekChildByNameWithRetType<engine::Widget>(root, "caption"), caption);
+    EXPECT_EQ(seekChildByNameWithRetType<engine::Widget>(root, "picture"), nullptr);
     EXPECT_EQ(seekChildByNameWithRetType<engine::Sprite>(root, "picture"), picture);
-    EXPECT_EQ(seekChildByNameWithRetType<Label>(root, "caption"), caption);
-    EXPECT_EQ(seekChildByNameWithRetType<engine::Sprite>(root, "caption"), nullptr);
-    EXPECT_EQ(seekChildByNameWithRetType<Label>(root, "picture"), nullptr);
-    EXPECT_EQ(seekChildByNameWithRetType<Label>(root, "absent"), nullptr);
+    EXPECT_EQ(seekChildByNameWithRetType<engine::Button>(root, "absent"), nullptr);
 }
 
 // A layer holding a plain node and an exempt pop-up; the pop-up holds an untagged child and an
