@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -64,18 +63,9 @@ Variant convert(const pugi::xml_node& node, std::string& error) {
     return Variant();
 }
 
-void logFailure(const std::string& name, const std::string& error) {
-    log("PropertyList: cannot read \"%s\": %s", name.c_str(), error.c_str());
-}
-
-}  // namespace
-
-Variant PropertyList::readRoot(const std::string& fullPath, std::string& error) {
+// The root value of the file, or null with `error` set.
+Variant parse(const std::string& fullPath, std::string& error) {
     error.clear();
-    if (fullPath.empty()) {
-        error = "file not found";
-        return Variant();
-    }
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_file(fullPath.c_str());
     if (!parsed) {
@@ -92,30 +82,31 @@ Variant PropertyList::readRoot(const std::string& fullPath, std::string& error) 
     return error.empty() ? value : Variant();
 }
 
-VariantMap PropertyList::readMap(const std::string& fullPath, const std::string& name) {
-    std::string error;
-    Variant value = readRoot(fullPath, error);
-    if (error.empty() && value.getType() != Variant::Type::MAP) {
-        error = "the root is not a dict";
+// The root value when it is of `type`; otherwise null, and one log line naming the file.
+Variant readRoot(const std::string& fullPath, const std::string& name, Variant::Type type) {
+    std::string error = "file not found";
+    Variant value;
+    if (!fullPath.empty()) {
+        value = parse(fullPath, error);
+    }
+    if (error.empty() && value.getType() != type) {
+        error = type == Variant::Type::MAP ? "the root is not a dict" : "the root is not an array";
     }
     if (!error.empty()) {
-        logFailure(name, error);
-        return VariantMap();
+        log("PropertyList: cannot read \"%s\": %s", name.c_str(), error.c_str());
+        return Variant();
     }
-    return std::move(value.mapRef());
+    return value;
+}
+
+}  // namespace
+
+VariantMap PropertyList::readMap(const std::string& fullPath, const std::string& name) {
+    return readRoot(fullPath, name, Variant::Type::MAP).asVariantMap();
 }
 
 VariantVector PropertyList::readVector(const std::string& fullPath, const std::string& name) {
-    std::string error;
-    Variant value = readRoot(fullPath, error);
-    if (error.empty() && value.getType() != Variant::Type::VECTOR) {
-        error = "the root is not an array";
-    }
-    if (!error.empty()) {
-        logFailure(name, error);
-        return VariantVector();
-    }
-    return std::move(value.vectorRef());
+    return readRoot(fullPath, name, Variant::Type::VECTOR).asVariantVector();
 }
 
 }  // namespace engine

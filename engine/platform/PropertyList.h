@@ -14,10 +14,6 @@ class PropertyList {
     // `name` is what the log line calls the file (the name the caller asked for).
     static VariantMap readMap(const std::string& fullPath, const std::string& name);
     static VariantVector readVector(const std::string& fullPath, const std::string& name);
-
-  private:
-    // The root value, or null with `error` set.
-    static Variant readRoot(const std::string& fullPath, std::string& error);
 };
 
 }  // namespace engine
