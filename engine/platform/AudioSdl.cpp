@@ -13,15 +13,30 @@ namespace engine {
 
 namespace {
 
-std::string resolve(const std::string& file) {
+// The decoded sound of `file`, loaded by `decode` on first use and kept by full path; null
+// (and a log line) when the file is missing or does not decode.
+template <typename Sound, typename Decode>
+Sound* cached(std::unordered_map<std::string, Sound*>& sounds, const std::string& file,
+              Decode decode) {
     if (file.empty()) {
-        return "";
+        return nullptr;
     }
-    std::string full = FileUtils::getInstance()->fullPathForFilename(file);
-    if (full.empty()) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) {
         log("Audio: no sound file \"%s\"", file.c_str());
+        return nullptr;
     }
-    return full;
+    auto it = sounds.find(path);
+    if (it != sounds.end()) {
+        return it->second;
+    }
+    Sound* sound = decode(path.c_str());
+    if (sound == nullptr) {
+        log("Audio: cannot decode \"%s\": %s", file.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    sounds.emplace(path, sound);
+    return sound;
 }
 
 int mixerVolume(float volume) {
@@ -59,22 +74,15 @@ AudioSdl::~AudioSdl() {
 }
 
 void AudioSdl::playBackgroundMusic(const std::string& file, bool loop) {
-    std::string path = resolve(file);
-    if (path.empty()) {
+    Mix_Music* music = cached(music_, file, [](const char* path) {
+        // By content, not by name: the name's extension need not match the data.
+        return Mix_LoadMUS_RW(SDL_RWFromFile(path, "rb"), 1);
+    });
+    if (music == nullptr) {
         return;
     }
-    auto it = music_.find(path);
-    if (it == music_.end()) {
-        // By content, not by name: the name's extension need not match the data.
-        Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-        if (music == nullptr) {
-            log("Audio: cannot decode \"%s\": %s", file.c_str(), Mix_GetError());
-            return;
-        }
-        it = music_.emplace(path, music).first;
-    }
     applyMusicVolume();
-    Mix_PlayMusic(it->second, loop ? -1 : 1);
+    Mix_PlayMusic(music, loop ? -1 : 1);
 }
 
 void AudioSdl::stopBackgroundMusic() {
@@ -90,20 +98,11 @@ void AudioSdl::resumeBackgroundMusic() {
 }
 
 void AudioSdl::playEffect(const std::string& file, float, float pan, float gain) {
-    std::string path = resolve(file);
-    if (path.empty()) {
+    Mix_Chunk* chunk = cached(effects_, file, [](const char* path) { return Mix_LoadWAV(path); });
+    if (chunk == nullptr) {
         return;
     }
-    auto it = effects_.find(path);
-    if (it == effects_.end()) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (chunk == nullptr) {
-            log("Audio: cannot decode \"%s\": %s", file.c_str(), Mix_GetError());
-            return;
-        }
-        it = effects_.emplace(path, chunk).first;
-    }
-    int channel = Mix_PlayChannel(-1, it->second, 0);
+    int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {
         return;  // every channel busy: the effect is dropped
     }
