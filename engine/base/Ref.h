@@ -24,6 +24,19 @@ class Ref {
     unsigned refCount_ = 1;
 };
 
+// Points `slot` at `object` (either may be null). The new object is retained before the old
+// one is released, so setting the object already held cannot free it.
+template <class T>
+void setRetained(T*& slot, T* object) {
+    if (object) {
+        object->retain();
+    }
+    if (slot) {
+        slot->release();
+    }
+    slot = object;
+}
+
 // Objects whose release waits for the end of the frame.
 class AutoreleasePool {
   public:

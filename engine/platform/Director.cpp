@@ -70,13 +70,7 @@ void Director::setOpenGLView(GLView* view) {
     if (view == view_) {
         return;
     }
-    if (view) {
-        view->retain();
-    }
-    if (view_) {
-        view_->release();
-    }
-    view_ = view;
+    setRetained(view_, view);
     setRenderer(view ? view->getRenderer() : nullptr);
     setInputPoller(view ? std::function<void()>([view] { view->pollEvents(); }) : nullptr);
 }

@@ -55,20 +55,14 @@ void ClippingNode::setStencil(Node* stencil) {
     if (stencil == stencil_) {
         return;
     }
-    if (stencil) {
-        stencil->retain();
-        if (isRunning()) {
-            stencil->onEnter();
-            stencil->onEnterTransitionDidFinish();
-        }
+    if (stencil && isRunning()) {
+        stencil->onEnter();
+        stencil->onEnterTransitionDidFinish();
     }
-    if (stencil_) {
-        if (stencil_->isRunning()) {
-            stencil_->onExit();
-        }
-        stencil_->release();
+    if (stencil_ && stencil_->isRunning()) {
+        stencil_->onExit();
     }
-    stencil_ = stencil;
+    setRetained(stencil_, stencil);
 }
 
 bool ClippingNode::isVisibleAt(const Vec2& worldPoint) const {

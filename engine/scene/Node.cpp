@@ -215,13 +215,7 @@ void Node::setLocalZOrder(int localZOrder) {
 }
 
 void Node::setUserObject(Ref* object) {
-    if (object) {
-        object->retain();
-    }
-    if (userObject_) {
-        userObject_->release();
-    }
-    userObject_ = object;
+    setRetained(userObject_, object);
 }
 
 // --- geometry

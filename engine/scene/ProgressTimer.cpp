@@ -60,13 +60,7 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     if (sprite == sprite_) {
         return;
     }
-    if (sprite) {
-        sprite->retain();
-    }
-    if (sprite_) {
-        sprite_->release();
-    }
-    sprite_ = sprite;
+    setRetained(sprite_, sprite);
     setContentSize(sprite ? sprite->getContentSize() : Size());
 }
 

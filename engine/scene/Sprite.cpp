@@ -56,7 +56,7 @@ bool Sprite::init(const std::string& filename) {
 }
 
 bool Sprite::init(const std::string& filename, const Rect& rect) {
-    replaceTexture(loadPicture(filename));
+    setRetained(texture_, loadPicture(filename));
     setTextureRect(rect);
     return true;
 }
@@ -67,23 +67,13 @@ bool Sprite::init(Texture* texture) {
 }
 
 bool Sprite::init(Texture* texture, const Rect& rect) {
-    replaceTexture(texture);
+    setRetained(texture_, texture);
     setTextureRect(rect);
     return true;
 }
 
-void Sprite::replaceTexture(Texture* texture) {
-    if (texture != nullptr) {
-        texture->retain();
-    }
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-    texture_ = texture;
-}
-
 void Sprite::setTexture(Texture* texture) {
-    replaceTexture(texture);
+    setRetained(texture_, texture);
     setTextureRect(texture != nullptr ? Rect(Vec2(), texture->getContentSize()) : Rect());
 }
 

@@ -46,8 +46,6 @@ class Sprite : public Node {
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
   private:
-    void replaceTexture(Texture* texture);
-
     Texture* texture_ = nullptr;
     Rect textureRect_;
     bool flippedX_ = false;
