@@ -11,6 +11,12 @@ ListView* ListView::create() {
     return createWithInit<ListView>();
 }
 
+ListView::~ListView() {
+    for (Widget* item : items_) {
+        item->release();
+    }
+}
+
 bool ListView::init() {
     if (!ScrollView::init()) {
         return false;
@@ -27,24 +33,31 @@ void ListView::addChild(Node* child, int localZOrder) {
     if (item && child->getParent() == getInnerContainer() &&
         std::find(items_.begin(), items_.end(), item) == items_.end()) {
         items_.push_back(item);
+        item->retain();
         refreshView();
     }
 }
 
 void ListView::removeChild(Node* child, bool cleanup) {
-    auto it = std::find(items_.begin(), items_.end(), child);
-    if (it != items_.end()) {
-        items_.erase(it);
-    }
     ScrollView::removeChild(child, cleanup);
     refreshView();
 }
 
 void ListView::removeAllChildrenWithCleanup(bool cleanup) {
-    items_.clear();
     curSelectedIndex_ = -1;
     ScrollView::removeAllChildrenWithCleanup(cleanup);
     refreshView();
+}
+
+const std::vector<Widget*>& ListView::items() const {
+    // An item that left the inner container, however it left, is no item any more.
+    for (size_t i = items_.size(); i-- > 0;) {
+        if (items_[i]->getParent() != getInnerContainer()) {
+            items_[i]->release();
+            items_.erase(items_.begin() + static_cast<ssize_t>(i));
+        }
+    }
+    return items_;
 }
 
 void ListView::pushBackCustomItem(Widget* item) {
@@ -53,6 +66,7 @@ void ListView::pushBackCustomItem(Widget* item) {
 
 void ListView::insertCustomItem(Widget* item, ssize_t index) {
     addChild(item);
+    items();
     auto it = std::find(items_.begin(), items_.end(), item);
     if (it == items_.end()) {
         return;
@@ -70,7 +84,7 @@ void ListView::removeItem(ssize_t index) {
 }
 
 void ListView::removeLastItem() {
-    removeItem(static_cast<ssize_t>(items_.size()) - 1);
+    removeItem(static_cast<ssize_t>(items().size()) - 1);
 }
 
 void ListView::removeAllItems() {
@@ -78,15 +92,16 @@ void ListView::removeAllItems() {
 }
 
 Widget* ListView::getItem(ssize_t index) const {
-    if (index < 0 || index >= static_cast<ssize_t>(items_.size())) {
+    if (index < 0 || index >= static_cast<ssize_t>(items().size())) {
         return nullptr;
     }
     return items_[index];
 }
 
 ssize_t ListView::getIndex(const Widget* item) const {
-    auto it = std::find(items_.begin(), items_.end(), item);
-    return it == items_.end() ? -1 : it - items_.begin();
+    const std::vector<Widget*>& all = items();
+    auto it = std::find(all.begin(), all.end(), item);
+    return it == all.end() ? -1 : it - all.begin();
 }
 
 void ListView::setItemsMargin(float margin) {
@@ -106,6 +121,7 @@ void ListView::setDirection(Direction direction) {
 
 void ListView::refreshView() {
     const bool vertical = getDirection() != Direction::HORIZONTAL;
+    items();
     float total = 0.0f;
     for (const Widget* item : items_) {
         const Size& size = item->getContentSize();
@@ -176,8 +192,9 @@ bool ListView::onTouchBegan(Touch* touch, Event* event) {
         return false;
     }
     touchOnItem_ = false;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i]->hitTest(touch->getLocation())) {
+    const std::vector<Widget*>& all = items();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i]->hitTest(touch->getLocation())) {
             touchOnItem_ = true;
             curSelectedIndex_ = static_cast<ssize_t>(i);
             selectedItemEvent(EventType::ON_SELECTED_ITEM_START);

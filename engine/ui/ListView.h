@@ -10,7 +10,8 @@ namespace engine {
 // A scroll view whose widget children are items lined up in order: from the top down
 // (vertical) or from the left (horizontal), with the items margin between neighbours, placed
 // across by the gravity. The inner container is sized to hold them all. Every change of the
-// items lines them up again at once; refreshView() does it after an item changed its size.
+// items lines them up again at once; refreshView() does it after an item changed its size or
+// left the list by other means (an item removing itself is no longer an item).
 //
 // A touch that goes down on an item (on the item or on a widget inside it, or on the list over
 // an item) makes that item the current selection and reports ON_SELECTED_ITEM_START; lifting
@@ -24,6 +25,7 @@ class ListView : public ScrollView {
 
     static ListView* create();
 
+    ~ListView() override;
     bool init() override;
 
     void pushBackCustomItem(Widget* item);
@@ -33,7 +35,7 @@ class ListView : public ScrollView {
     void removeAllItems();
     // Null outside the items.
     Widget* getItem(ssize_t index) const;
-    const std::vector<Widget*>& getItems() const { return items_; }
+    const std::vector<Widget*>& getItems() const { return items(); }
     // -1 when not an item.
     ssize_t getIndex(const Widget* item) const;
 
@@ -66,8 +68,11 @@ class ListView : public ScrollView {
 
   private:
     void selectedItemEvent(EventType type);
+    // The items, once those that left the list are dropped.
+    const std::vector<Widget*>& items() const;
 
-    std::vector<Widget*> items_;
+    // Each retained, so that one taken out by other means can still be recognised and dropped.
+    mutable std::vector<Widget*> items_;
     float itemsMargin_ = 0.0f;
     Gravity gravity_ = Gravity::LEFT;
     ssize_t curSelectedIndex_ = -1;

@@ -98,6 +98,15 @@ TEST_F(Lists, ItemsLineUpFromTheTopWithTheMargin) {
     EXPECT_EQ(list->getChildrenCount(), 1u);
 }
 
+TEST_F(Lists, AnItemThatRemovesItselfLeavesTheList) {
+    list->getItem(1)->removeFromParent();
+    stepFrames(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"item0", "item2", "item3", "item4", "item5"}));
+    list->refreshView();
+    EXPECT_EQ(list->getItem(1)->getPosition(), Vec2(0, 330));
+    EXPECT_EQ(list->getInnerContainerSize(), Size(300, 540));
+}
+
 TEST_F(Lists, JumpsGoToPercentsOfTheScrollRange) {
     const std::vector<std::pair<float, float>> cases = {
         {0, -250}, {50, -125}, {100, 0}, {-5, -262.5f}, {56, -110}};
