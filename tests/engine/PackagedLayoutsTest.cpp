@@ -61,10 +61,8 @@ struct LookedUp {
 
 // Screens add the names they look up here.
 const LookedUp kLookedUp[] = {
-    {"tuichu.csb", "quedingjia", "button"},
-    {"tuichu.csb", "quxiaojia", "button"},
-    {"tuichu.csb", "okbutton", "node"},
-    {"tuichu.csb", "cancelbutton", "node"},
+    {"tuichu.csb", "quedingjia", "button"}, {"tuichu.csb", "quxiaojia", "button"},
+    {"tuichu.csb", "okbutton", "node"},     {"tuichu.csb", "cancelbutton", "node"},
     {"tuichu.csb", "Image_3", "node"},
 };
 
