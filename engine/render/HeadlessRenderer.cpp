@@ -4,18 +4,19 @@ namespace engine {
 
 void HeadlessRenderer::beginFrame() {
     drawCalls_.clear();
-    scissors_.clear();
+    clearClipRects();
     clipping_.clear();
 }
 
 void HeadlessRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                                      const int* indices, int indexCount) {
+    const Rect* clip = clipRect();
     DrawCall call{texture,
                   {},
                   static_cast<int>(clipping_.size()),
                   !clipping_.empty() && clipping_.back(),
-                  !scissors_.empty(),
-                  scissors_.empty() ? Rect() : scissors_.back()};
+                  clip != nullptr,
+                  clip != nullptr ? *clip : Rect()};
     call.corners.reserve(static_cast<size_t>(indexCount));
     for (int i = 0; i < indexCount; ++i) {
         if (indices[i] >= 0 && indices[i] < vertexCount) {
@@ -26,13 +27,11 @@ void HeadlessRenderer::drawTriangles(Texture* texture, const Vertex* vertices, i
 }
 
 void HeadlessRenderer::pushScissor(const Rect& rect) {
-    scissors_.push_back(scissors_.empty() ? rect : intersect(scissors_.back(), rect));
+    pushClipRect(rect);
 }
 
 void HeadlessRenderer::popScissor() {
-    if (!scissors_.empty()) {
-        scissors_.pop_back();
-    }
+    popClipRect();
 }
 
 void HeadlessRenderer::beginClipping() {

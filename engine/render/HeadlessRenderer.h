@@ -37,8 +37,6 @@ class HeadlessRenderer : public Renderer {
 
   private:
     std::vector<DrawCall> drawCalls_;
-    // The open rectangle clips, each already intersected with the one below.
-    std::vector<Rect> scissors_;
     // One entry per open clipping node: whether its stencil is being drawn.
     std::vector<bool> clipping_;
 };

@@ -16,6 +16,15 @@ uint8_t multiply(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
 }
 
+// The common part of two rectangles; empty (zero size) when they do not meet.
+Rect intersect(const Rect& a, const Rect& b) {
+    const float left = std::max(a.getMinX(), b.getMinX());
+    const float bottom = std::max(a.getMinY(), b.getMinY());
+    const float right = std::min(a.getMaxX(), b.getMaxX());
+    const float top = std::min(a.getMaxY(), b.getMaxY());
+    return Rect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+}
+
 }  // namespace
 
 void Renderer::drawQuad(Texture* texture, const Rect& source, const Size& size,
@@ -63,12 +72,14 @@ Color4B Renderer::tint(const Node& node, const Color4B& own) {
                    multiply(own.a, node.getDisplayedOpacity()));
 }
 
-Rect Renderer::intersect(const Rect& a, const Rect& b) {
-    const float left = std::max(a.getMinX(), b.getMinX());
-    const float bottom = std::max(a.getMinY(), b.getMinY());
-    const float right = std::min(a.getMaxX(), b.getMaxX());
-    const float top = std::min(a.getMaxY(), b.getMaxY());
-    return Rect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+void Renderer::pushClipRect(const Rect& rect) {
+    clipRects_.push_back(clipRects_.empty() ? rect : intersect(clipRects_.back(), rect));
+}
+
+void Renderer::popClipRect() {
+    if (!clipRects_.empty()) {
+        clipRects_.pop_back();
+    }
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color4B.h"
 #include "engine/base/Rect.h"
@@ -48,8 +50,16 @@ class Renderer {
     static Color4B tint(const Node& node, const Color4B& own = Color4B());
 
   protected:
-    // The common part of two rectangles; empty (zero size) when they do not meet.
-    static Rect intersect(const Rect& a, const Rect& b);
+    // The stack of rectangle clips, each kept intersected with the one below; the backends
+    // apply the top one.
+    void pushClipRect(const Rect& rect);
+    void popClipRect();
+    // The clip in force, or null when there is none.
+    const Rect* clipRect() const { return clipRects_.empty() ? nullptr : &clipRects_.back(); }
+    void clearClipRects() { clipRects_.clear(); }
+
+  private:
+    std::vector<Rect> clipRects_;
 };
 
 }  // namespace engine

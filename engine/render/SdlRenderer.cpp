@@ -92,7 +92,7 @@ void SdlRenderer::beginFrame() {
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
-    scissors_.clear();
+    clearClipRects();
     for (const Layer& layer : layers_) {
         freeTargets_.push_back(layer.content);
         if (layer.stencil) {
@@ -226,13 +226,13 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
 }
 
 void SdlRenderer::applyScissor() {
-    if (scissors_.empty()) {
+    const Rect* clip = clipRect();
+    if (clip == nullptr) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const Rect& clip = scissors_.back();
-    const SDL_FPoint topLeft = toPixels(Vec2(clip.getMinX(), clip.getMaxY()));
-    const SDL_FPoint bottomRight = toPixels(Vec2(clip.getMaxX(), clip.getMinY()));
+    const SDL_FPoint topLeft = toPixels(Vec2(clip->getMinX(), clip->getMaxY()));
+    const SDL_FPoint bottomRight = toPixels(Vec2(clip->getMaxX(), clip->getMinY()));
     const int left = static_cast<int>(std::floor(topLeft.x));
     const int top = static_cast<int>(std::floor(topLeft.y));
     const SDL_Rect pixels = {left, top, static_cast<int>(std::ceil(bottomRight.x)) - left,
@@ -248,15 +248,13 @@ void SdlRenderer::applyScissor() {
 
 void SdlRenderer::pushScissor(const Rect& rect) {
     flush();
-    scissors_.push_back(scissors_.empty() ? rect : intersect(scissors_.back(), rect));
+    pushClipRect(rect);
     applyScissor();
 }
 
 void SdlRenderer::popScissor() {
     flush();
-    if (!scissors_.empty()) {
-        scissors_.pop_back();
-    }
+    popClipRect();
     applyScissor();
 }
 

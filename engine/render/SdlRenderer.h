@@ -72,7 +72,6 @@ class SdlRenderer : public Renderer {
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
 
-    std::vector<Rect> scissors_;
     std::vector<Layer> layers_;
     std::vector<SDL_Texture*> freeTargets_;
     bool stencil_ = false;
