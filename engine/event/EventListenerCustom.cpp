@@ -1,11 +1,11 @@
 #include "engine/event/EventListenerCustom.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName, Callback callback) {
-    auto* listener = new EventListenerCustom(eventName, std::move(callback));
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerCustom(eventName, std::move(callback)));
 }
 
 }  // namespace engine

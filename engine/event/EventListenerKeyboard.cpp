@@ -1,13 +1,13 @@
 #include "engine/event/EventListenerKeyboard.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 const char* const EventListenerKeyboard::LISTENER_ID = "__keyboard";
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new EventListenerKeyboard();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerKeyboard());
 }
 
 }  // namespace engine

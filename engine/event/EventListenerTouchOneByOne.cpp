@@ -1,13 +1,13 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 const char* const EventListenerTouchOneByOne::LISTENER_ID = "__touch_one_by_one";
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerTouchOneByOne());
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
@@ -39,14 +40,11 @@ GLView* GLView::create(const std::string& viewName) {
         delete view;
         return nullptr;
     }
-    view->autorelease();
-    return view;
+    return autoreleased(view);
 }
 
 GLView* GLView::createHeadless(const std::string& viewName) {
-    auto* view = new GLView(viewName);
-    view->autorelease();
-    return view;
+    return autoreleased(new GLView(viewName));
 }
 
 bool GLView::openWindow() {
