@@ -114,11 +114,15 @@ TextureCache::~TextureCache() {
     }
 }
 
+Texture* TextureCache::cached(const std::string& fullPath) const {
+    auto found = textures_.find(fullPath);
+    return found != textures_.end() ? found->second : nullptr;
+}
+
 Texture* TextureCache::keep(Texture* loaded) {
-    auto cached = textures_.find(loaded->getPath());
-    if (cached != textures_.end()) {
+    if (Texture* texture = cached(loaded->getPath())) {
         loaded->release();
-        return cached->second;
+        return texture;
     }
     textures_.emplace(loaded->getPath(), loaded);
     return loaded;
@@ -126,9 +130,8 @@ Texture* TextureCache::keep(Texture* loaded) {
 
 Texture* TextureCache::addImage(const std::string& path) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    auto cached = textures_.find(fullPath);
-    if (cached != textures_.end()) {
-        return cached->second;
+    if (Texture* texture = cached(fullPath)) {
+        return texture;
     }
     Texture* loaded = load(fullPath, decodePixels_);
     if (loaded == nullptr) {
@@ -139,16 +142,14 @@ Texture* TextureCache::addImage(const std::string& path) {
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& path) const {
-    auto cached = textures_.find(FileUtils::getInstance()->fullPathForFilename(path));
-    return cached != textures_.end() ? cached->second : nullptr;
+    return cached(FileUtils::getInstance()->fullPathForFilename(path));
 }
 
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    auto cached = textures_.find(fullPath);
-    if (cached != textures_.end()) {
+    if (Texture* texture = cached(fullPath)) {
         if (callback) {
-            callback(cached->second);
+            callback(texture);
         }
         return;
     }

@@ -42,6 +42,8 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // The texture kept for this full path, or null.
+    Texture* cached(const std::string& fullPath) const;
     // `loaded` is borrowed; the cache takes its own reference.
     void deliver(unsigned id, Texture* loaded);
     // Caches a fresh texture, or keeps the one cached meanwhile and drops the fresh one.
