@@ -314,7 +314,7 @@ void Scheduler::collectGarbage() {
                    updates_.end());
     order_.erase(std::remove_if(order_.begin(), order_.end(),
                                 [this](Entry* e) {
-                                    if (!e->empty() || e->pendingUpdate) {
+                                    if (!e->empty()) {
                                         return false;
                                     }
                                     entries_.erase(e->target);
