@@ -51,14 +51,11 @@ Sprite::~Sprite() {
 }
 
 bool Sprite::init(const std::string& filename) {
-    setTexture(loadPicture(filename));
-    return true;
+    return init(loadPicture(filename));
 }
 
 bool Sprite::init(const std::string& filename, const Rect& rect) {
-    setRetained(texture_, loadPicture(filename));
-    setTextureRect(rect);
-    return true;
+    return init(loadPicture(filename), rect);
 }
 
 bool Sprite::init(Texture* texture) {
