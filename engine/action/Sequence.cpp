@@ -1,7 +1,5 @@
 #include "engine/action/Sequence.h"
 
-#include <algorithm>
-
 #include "engine/base/Create.h"
 #include "engine/sched/TimeEpsilon.h"
 
