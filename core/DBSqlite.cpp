@@ -263,6 +263,7 @@ void DBSqlite::upgrade(const std::string& table, const std::string& createSql,
     if (stored.isNull()) {
         return;
     }
+    const std::string storedText = stored.asString();
     const unsigned seedRows = parser->rowCount();
     const std::string create = trimmed(createSql);
     const bool keepsPlay = Table::isPlayerTable(table);
@@ -273,17 +274,19 @@ void DBSqlite::upgrade(const std::string& table, const std::string& createSql,
         const std::string seedSql = parser->printSql(table);
         return query(onlyMissing ? insertMissing(seedSql) : seedSql);
     };
-    transaction([&] {
-        if (stored.asString().empty()) {
-            return query(create) && seed(false);
+    if (!storedText.empty() && trimmed(storedText) == create) {
+        // The common case at every start: nothing to write, so no unit is opened. A refill is
+        // one statement, whole or not at all by itself.
+        const Variant count =
+            getOne("SELECT COUNT(*) AS `num` FROM " + quoteName(table) + " LIMIT 1");
+        if (!count.isNull() && static_cast<unsigned>(count.asInt64()) < seedRows) {
+            seed(keepsPlay);
         }
-        if (trimmed(stored.asString()) == create) {
-            const Variant count =
-                getOne("SELECT COUNT(*) AS `num` FROM " + quoteName(table) + " LIMIT 1");
-            if (count.isNull()) {
-                return false;
-            }
-            return static_cast<unsigned>(count.asInt64()) >= seedRows || seed(keepsPlay);
+        return;
+    }
+    transaction([&] {
+        if (storedText.empty()) {
+            return query(create) && seed(false);
         }
         if (keepsPlay) {
             return rebuild(table, create) && seed(true);
