@@ -2,10 +2,10 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
-#include "core/Table.h"
 #include "data/General.h"
 #include "data/Level.h"
 #include "data/NumericalHelp.h"
+#include "data/Shared.h"
 #include "data/Soldier.h"
 
 namespace data {
@@ -162,9 +162,8 @@ void Battle::setZiDong(int v) {
 }
 
 void Battle::init() {
-    Table* tables = Table::getInstance();
     for (const char* table : {TABLE_BATTLE_NORMAL, TABLE_BATTLE_HARD}) {
-        db_->upgrade(table, tables->getTableByName(table), tables->getCSVByName(table));
+        upgradeTable(db_, table);
     }
 }
 

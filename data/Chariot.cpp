@@ -5,30 +5,22 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
-#include "core/Table.h"
 #include "data/Goods.h"
 #include "data/Mission.h"
 #include "data/ServerReply.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "data/Shared.h"
 #include "sdk/MobClickCpp.h"
 
 namespace data {
 
 namespace {
 
-const std::string UID = "10001";
-
 std::string ofUser(const std::string& table) {
-    return "FROM `" + table + "` WHERE `uid` = " + UID;
+    return "FROM `" + table + "`" + ofPlayer();
 }
 
 std::string ofChariot(int cid) {
     return " AND `cid` = " + std::to_string(cid);
-}
-
-void announce(const char* eventName) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName);
 }
 
 }  // namespace
@@ -102,16 +94,15 @@ bool Chariot::buyChariot(int cid) {
     if (isHaveChariotByCid(cid)) {
         return false;
     }
-    return db_->query("INSERT INTO `user_chariot` (`uid`, `cid`) VALUES (" + UID + ", " +
-                      std::to_string(cid) + ")");
+    return db_->query("INSERT INTO `user_chariot` (`uid`, `cid`) VALUES (" +
+                      std::to_string(PLAYER_UID) + ", " + std::to_string(cid) + ")");
 }
 
 void Chariot::writeLevel(int cid, int level) {
-    db_->query("UPDATE `user_chariot` SET `level` = " + std::to_string(level) +
-               " WHERE `uid` = " + UID + ofChariot(cid));
-    const std::string attributes =
-        "grade," + std::to_string(level) + "|type," + std::to_string(cid);
-    umeng::MobClickCpp::eventWithAttributesString("chariot_grade", attributes.c_str(), 0);
+    db_->query("UPDATE `user_chariot` SET `level` = " + std::to_string(level) + ofPlayer() +
+               ofChariot(cid));
+    umeng::MobClickCpp::eventWithAttributesString("chariot_grade",
+                                                  gradeAttributes(level, cid).c_str(), 0);
     announce(SET_CHARIOT_UPGRADE);
 }
 
@@ -125,7 +116,7 @@ void Chariot::setChariotDirectUpgrade(int cid, int levels) {
 
 bool Chariot::writeQuality(int cid, int quality) {
     return db_->query("UPDATE `user_chariot` SET `quality` = " + std::to_string(quality) +
-                      " WHERE `uid` = " + UID + ofChariot(cid));
+                      ofPlayer() + ofChariot(cid));
 }
 
 bool Chariot::setChariotDevelop(int cid) {
@@ -159,12 +150,11 @@ bool Chariot::setChariotDirectDevelop(int cid, int n) {
 }
 
 void Chariot::writeChariotId(const char* table, int cid) {
-    db_->query(std::string("UPDATE `") + table + "` SET `chariotid` = " + std::to_string(cid) +
-               " WHERE `uid` = " + UID);
+    setPlayerValue(db_, table, "chariotid", std::to_string(cid));
 }
 
 int Chariot::readChariotId(const char* table) {
-    return db_->getOne("SELECT `chariotid` " + ofUser(table) + " LIMIT 1").asInt();
+    return playerValue(db_, table, "chariotid").asInt();
 }
 
 void Chariot::setSelectedChariot(int cid) {
@@ -177,7 +167,7 @@ int Chariot::getSelectedChariot() {
 
 void Chariot::setSelectedChariotBuyOrnot(int cid, int flag) {
     db_->query("UPDATE `user_chariotbuyornot` SET `buyornot` = " + std::to_string(flag) +
-               " WHERE `uid` = " + UID + " AND `chariotid` = " + std::to_string(cid));
+               ofPlayer() + " AND `chariotid` = " + std::to_string(cid));
 }
 
 int Chariot::getSelectedChariotBuyOrnot(int cid) {
@@ -205,14 +195,10 @@ engine::VariantMap Chariot::getEnemyChariot() {
 }
 
 void Chariot::init() {
-    Table* table = Table::getInstance();
-    auto upgrade = [&](const char* name) {
-        db_->upgrade(name, table->getTableByName(name), table->getCSVByName(name));
-    };
-    upgrade(TABLE_CHARIOT);
-    upgrade(TABLE_CHARIOT_DATA);
+    upgradeTable(db_, TABLE_CHARIOT);
+    upgradeTable(db_, TABLE_CHARIOT_DATA);
     if (!db_->exist(TABLE_USER_CHARIOT)) {
-        upgrade(TABLE_USER_CHARIOT);
+        upgradeTable(db_, TABLE_USER_CHARIOT);
     }
 }
 

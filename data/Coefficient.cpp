@@ -4,7 +4,7 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
-#include "core/Table.h"
+#include "data/Shared.h"
 
 namespace data {
 
@@ -43,9 +43,7 @@ void Coefficient::initGeneralFragment() {
     if (db_->exist(TABLE_GENERAL_COEFFICIENT)) {
         return;
     }
-    Table* table = Table::getInstance();
-    db_->upgrade(TABLE_GENERAL_COEFFICIENT, table->getTableByName(TABLE_GENERAL_COEFFICIENT),
-                 table->getCSVByName(TABLE_GENERAL_COEFFICIENT));
+    upgradeTable(db_, TABLE_GENERAL_COEFFICIENT);
 }
 
 }  // namespace data

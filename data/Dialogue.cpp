@@ -2,8 +2,8 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
-#include "core/Table.h"
 #include "data/Level.h"
+#include "data/Shared.h"
 
 namespace data {
 
@@ -57,10 +57,9 @@ std::string Dialogue::getNewHandDialogueByID(int id) {
 }
 
 void Dialogue::init() {
-    Table* tables = Table::getInstance();
     for (const char* table : {TABLE_DIALOGUE_NORMAL, TABLE_DIALOGUE_HARD,
                               TABLE_DIALOGUE_BOSS_NORMAL, TABLE_DIALOGUE_BOSS_HARD}) {
-        db_->upgrade(table, tables->getTableByName(table), tables->getCSVByName(table));
+        upgradeTable(db_, table);
     }
 }
 

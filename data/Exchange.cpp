@@ -3,6 +3,7 @@
 #include "core/EventNames.h"
 #include "data/GameServer.h"
 #include "data/ServerReply.h"
+#include "data/Shared.h"
 
 namespace data {
 
@@ -62,7 +63,7 @@ void Exchange::updateUserExchangeFailed() {
 }
 
 void Exchange::announce(engine::VariantMap& payload) {
-    GameServer::announce(EXCHANGE_CODE, &payload);
+    data::announce(EXCHANGE_CODE, &payload);
 }
 
 }  // namespace data

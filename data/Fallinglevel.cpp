@@ -4,7 +4,7 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
-#include "core/Table.h"
+#include "data/Shared.h"
 
 namespace data {
 
@@ -44,10 +44,7 @@ int Fallinglevel::getFragmentRoundByGid(int gid) {
 
 void Fallinglevel::initGeneralFragment() {
     if (!db_->exist(TABLE_GENERALFRAGMENT_FALLING)) {
-        Table* table = Table::getInstance();
-        db_->upgrade(TABLE_GENERALFRAGMENT_FALLING,
-                     table->getTableByName(TABLE_GENERALFRAGMENT_FALLING),
-                     table->getCSVByName(TABLE_GENERALFRAGMENT_FALLING));
+        upgradeTable(db_, TABLE_GENERALFRAGMENT_FALLING);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
-#include "core/Table.h"
+#include "data/Shared.h"
 
 namespace data {
 
@@ -40,10 +40,7 @@ int FragmentPrice::getGeneralPrice(int quality) {
 
 void FragmentPrice::initGeneralFragment() {
     if (!db_->exist(TABLE_GENERALFRAGMENT_PRICE)) {
-        Table* table = Table::getInstance();
-        db_->upgrade(TABLE_GENERALFRAGMENT_PRICE,
-                     table->getTableByName(TABLE_GENERALFRAGMENT_PRICE),
-                     table->getCSVByName(TABLE_GENERALFRAGMENT_PRICE));
+        upgradeTable(db_, TABLE_GENERALFRAGMENT_PRICE);
     }
 }
 

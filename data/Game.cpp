@@ -1,16 +1,15 @@
 #include "data/Game.h"
 
 #include <iterator>
+
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
-
 #include "data/Chariot.h"
 #include "data/GameServer.h"
 #include "data/ServerReply.h"
+#include "data/Shared.h"
 #include "data/User.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 #include "sdk/MobClickCpp.h"
 
 namespace data {
@@ -53,8 +52,7 @@ void Game::buyGoods(const std::string& type, int id) {
     } else if (type == ITEM_GOLD) {
         buyGoldPack(id);
     }
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BUY_GOODS_OVER,
-                                                                               &payload);
+    announce(BUY_GOODS_OVER, &payload);
 }
 
 void Game::buyChariot(int cid, engine::VariantMap& payload) {
@@ -71,10 +69,8 @@ void Game::buyChariot(int cid, engine::VariantMap& payload) {
         return;
     }
     const int cost = price->second.asInt();
-    const bool bought = db_->transaction([&] {
-        user->yuanbaoPlus(-cost);
-        return user->getYuanbao() == yuanbao - cost && chariots->buyChariot(cid);
-    });
+    const bool bought =
+        db_->transaction([&] { return changeYuanbao(-cost) && chariots->buyChariot(cid); });
     if (!bought) {
         // The unit was undone; the balance announced during it must follow the database again.
         user->setYuanbaoNum(user->getYuanbao());
@@ -92,19 +88,11 @@ void Game::buyGoldPack(int pack) {
     }
     const GoldPack& goods = kGoldPacks[pack - 1];
     User* user = User::getInstance();
-    const int yuanbao = user->getYuanbao();
-    if (yuanbao < goods.price) {
+    if (user->getYuanbao() < goods.price) {
         return;
     }
-    const bool bought = db_->transaction([&] {
-        user->yuanbaoPlus(-goods.price);
-        if (user->getYuanbao() != yuanbao - goods.price) {
-            return false;
-        }
-        const int gold = user->getGold();
-        user->goldPlus(goods.gold);
-        return user->getGold() == gold + goods.gold;
-    });
+    const bool bought =
+        db_->transaction([&] { return changeYuanbao(-goods.price) && changeGold(goods.gold); });
     if (!bought) {
         user->setYuanbaoNum(user->getYuanbao());
         user->setGold(user->getGold());
@@ -136,9 +124,9 @@ bool Game::BuyTiliCallback(const std::string& body) {
                   {"fold", reply.integer(data, "fold")}};
     }
     if (reply.ok() && code == 0) {
-        GameServer::announce(BUY_FOLD_SUCCESS, &bought);
+        announce(BUY_FOLD_SUCCESS, &bought);
     } else {
-        GameServer::announce(BUY_FOLD_FAILED);
+        announce(BUY_FOLD_FAILED);
     }
     return reply.ok();
 }
@@ -156,7 +144,7 @@ bool Game::recoverFoldCallBack(const std::string& body) {
     const int fold = reply.integer(reply.object(reply.root(), "data"), "fold");
     if (reply.ok()) {
         roleInfo_["fold"] = fold;
-        GameServer::announce(RECOVER_FOLD);
+        announce(RECOVER_FOLD);
     }
     return reply.ok();
 }
@@ -173,7 +161,7 @@ bool Game::BuyYuanbaoCallback(const std::string& body) {
     }
     int yuanbao = reply.integer(reply.object(reply.root(), "data"), "yuanbao");
     if (reply.ok()) {
-        GameServer::announce(YUANBAO_CHANGE, &yuanbao);
+        announce(YUANBAO_CHANGE, &yuanbao);
     }
     return reply.ok();
 }
@@ -186,7 +174,7 @@ bool Game::deductUserGoodsCallback(const std::string& body) {
     int num = reply.integer(reply.object(reply.root(), "data"), "num");
     if (reply.ok()) {
         goodsNum_ = num;
-        GameServer::announce(DEDUCT_USER_GOODS, &num);
+        announce(DEDUCT_USER_GOODS, &num);
     }
     return reply.ok();
 }
@@ -211,7 +199,7 @@ bool Game::updateUserAllGoodsCallback(const std::string& body) {
     if (reply.ok()) {
         goods_.insert(goods_.end(), goods.begin(), goods.end());
         goodsNum_ = goodsNum;
-        GameServer::announce(GET_USER_ALLGOODS);
+        announce(GET_USER_ALLGOODS);
     }
     return reply.ok();
 }
@@ -228,7 +216,7 @@ bool Game::updateUserRoleInfoCallBack(const std::string& body) {
     }
     if (reply.ok()) {
         roleInfo_ = std::move(role);
-        GameServer::announce(GET_USERROLE_DATA);
+        announce(GET_USERROLE_DATA);
     }
     return reply.ok();
 }

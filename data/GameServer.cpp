@@ -2,8 +2,6 @@
 
 #include "core/web/Client.h"
 #include "engine/base/Log.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 
 namespace data {
 
@@ -19,10 +17,6 @@ void GameServer::post(const std::string& action, const engine::VariantMap& value
                                         onFailure();
                                     }
                                 });
-}
-
-void GameServer::announce(const char* name, void* payload) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
 }
 
 }  // namespace data

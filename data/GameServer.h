@@ -19,8 +19,6 @@ class GameServer {
     // never reaches a destroyed one.
     static void post(const std::string& action, const engine::VariantMap& values, Reply onReply,
                      Failure onFailure = nullptr);
-    // Sends a handler's event on the central dispatcher.
-    static void announce(const char* name, void* payload = nullptr);
 };
 
 }  // namespace data

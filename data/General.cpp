@@ -14,30 +14,20 @@
 #include "data/FragmentPrice.h"
 #include "data/Lineup.h"
 #include "data/ServerReply.h"
+#include "data/Shared.h"
 #include "data/Skill.h"
 #include "data/Soldier.h"
 #include "data/User.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 #include "sdk/MobClickCpp.h"
 
 namespace data {
 
 namespace {
 
-const char* const UID = "10001";
 // The lottery draws from the first 40 generals only.
 const int LOTTERY_POOL_LAST_GID = 40;
 const char* const LINEUP_SLOTS[] = {MAINGENERALID, ASSISTANT1GENERALID, ASSISTANT2GENERALID,
                                     ASSISTANT3GENERALID, ASSISTANT4GENERALID};
-
-void dispatch(const char* name, void* payload) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
-}
-
-std::string ownedWhere() {
-    return std::string("`uid` = ") + UID;
-}
 
 }  // namespace
 
@@ -119,8 +109,9 @@ int General::UserGeneralPlus(int gid) {
 }
 
 int General::UserGeneralPlus(int gid, int soldier) {
-    if (!db_->query(std::string("INSERT INTO `user_general` (`uid`, `gid`, `soldier`) VALUES (") +
-                    UID + ", " + std::to_string(gid) + ", " + std::to_string(soldier) + ")")) {
+    if (!db_->query("INSERT INTO `user_general` (`uid`, `gid`, `soldier`) VALUES (" +
+                    std::to_string(PLAYER_UID) + ", " + std::to_string(gid) + ", " +
+                    std::to_string(soldier) + ")")) {
         return 0;
     }
     return db_->insertID();
@@ -156,14 +147,14 @@ int General::getGidbyID(int id) {
 
 int General::getGeneralNumbyGid(int gid) {
     return db_
-        ->getOne("SELECT COUNT(*) FROM `user_general` WHERE " + ownedWhere() +
+        ->getOne("SELECT COUNT(*) FROM `user_general`" + ofPlayer() +
                  " AND `gid` = " + std::to_string(gid))
         .asInt();
 }
 
 int General::samegidGeneralNum(int gid) {
     const engine::VariantVector rows =
-        db_->getAll("SELECT `gid` FROM `user_general` WHERE " + ownedWhere()).asVariantVector();
+        db_->getAll("SELECT `gid` FROM `user_general`" + ofPlayer()).asVariantVector();
     return static_cast<int>(std::count_if(
         rows.begin(), rows.end(),
         [gid](const engine::Variant& row) { return row.asVariantMap().at("gid").asInt() == gid; }));
@@ -189,11 +180,10 @@ engine::VariantVector General::ownedRows(const std::vector<int>& firstIds, int g
     }
     // Rows tying on every key keep the table's order, which is the id order.
     const std::string where =
-        ownedWhere() + (gid > 0 ? " AND `gid` = " + std::to_string(gid) : std::string());
-    engine::VariantVector rows =
-        db_->getAll("SELECT * FROM `user_general` WHERE " + where + " ORDER BY " + order +
-                    "`gid` DESC, `level` DESC, `id` ASC")
-            .asVariantVector();
+        ofPlayer() + (gid > 0 ? " AND `gid` = " + std::to_string(gid) : std::string());
+    engine::VariantVector rows = db_->getAll("SELECT * FROM `user_general`" + where + " ORDER BY " +
+                                             order + "`gid` DESC, `level` DESC, `id` ASC")
+                                     .asVariantVector();
     for (engine::Variant& row : rows) {
         row = enrichOwned(row.asVariantMap());
     }
@@ -299,10 +289,9 @@ int General::getSoldiertype(int gid) {
 
 void General::writeLevel(int id, int level) {
     setGeneralLevel(id, level);
-    const std::string attributes = "grade," + std::to_string(level) + "|type," + std::to_string(id);
-    umeng::MobClickCpp::eventWithAttributesString("general_grade", attributes.c_str(), 0);
-    int payload = id;
-    dispatch(SET_GENERAL_UPGRADE_SUCCESS, &payload);
+    umeng::MobClickCpp::eventWithAttributesString("general_grade",
+                                                  gradeAttributes(level, id).c_str(), 0);
+    announce(SET_GENERAL_UPGRADE_SUCCESS, &id);
 }
 
 void General::setGeneralUpgrade(int id) {
@@ -335,19 +324,14 @@ void General::saleUserGeneralFragment(int gid, int count) {
         if (sold == 0) {
             return true;
         }
-        const int goldBefore = user->getGold();
-        if (!fragments->GeneralFragmentNumPlus(gid, -sold)) {
-            return false;
-        }
-        user->goldPlus(gain);
-        return user->getGold() == goldBefore + gain;
+        return fragments->GeneralFragmentNumPlus(gid, -sold) && changeGold(gain);
     });
     if (done && gain > 0) {
         umeng::MobClickCpp::eventWithAttributesString("get_gold", "", gain);
     }
     engine::VariantMap payload{
         {"gid", gid}, {"gold", user->getGold()}, {"num", fragments->getFragmentNumByGid(gid)}};
-    dispatch(AFTER_SALE_FRAGMENT, &payload);
+    announce(AFTER_SALE_FRAGMENT, &payload);
 }
 
 void General::composeUserGeneralFragment(int gid, int fragmentDelta, int gold) {
@@ -359,15 +343,11 @@ void General::composeUserGeneralFragment(int gid, int fragmentDelta, int gold) {
         return;
     }
     const bool done = db_->transaction([&] {
-        const int goldBefore = user->getGold();
         if (fragmentDelta < 0 && !fragments->insertFragment(gid, fragmentDelta)) {
             return false;
         }
-        if (gold > 0) {
-            user->goldReduce(gold);
-            if (user->getGold() != goldBefore - gold) {
-                return false;
-            }
+        if (gold > 0 && !changeGold(-gold)) {
+            return false;
         }
         return UserGeneralPlus(gid) != 0;
     });
@@ -376,21 +356,17 @@ void General::composeUserGeneralFragment(int gid, int fragmentDelta, int gold) {
     }
     engine::VariantMap payload{
         {"gid", gid}, {"gold", user->getGold()}, {"num", fragments->getFragmentNumByGid(gid)}};
-    dispatch(AFTER_COMPOSE_FRAGMENT, &payload);
+    announce(AFTER_COMPOSE_FRAGMENT, &payload);
 }
 
 // Selection and flash sale.
 
 void General::setSelectedGeneral(int id) {
-    db_->query("UPDATE `user_selectedgeneralid` SET `id` = " + std::to_string(id) +
-               " WHERE `uid` = " + UID);
+    setPlayerValue(db_, TABLE_USER_SELECTEDGENERALID, "id", std::to_string(id));
 }
 
 int General::getSelectedGeneral() {
-    return db_
-        ->getOne(std::string("SELECT `id` FROM `user_selectedgeneralid` WHERE `uid` = ") + UID +
-                 " LIMIT 1")
-        .asInt();
+    return playerValue(db_, TABLE_USER_SELECTEDGENERALID, "id").asInt();
 }
 
 void General::highorlowgeneral(int id) {
@@ -421,15 +397,12 @@ engine::Variant General::getCurrentGeneral(int id) {
 }
 
 void General::setUserGeneralUid(int uid) {
-    db_->query("UPDATE `user_general` SET `uid` = " + std::to_string(uid) + " WHERE " +
-               ownedWhere());
+    setPlayerValue(db_, TABLE_USER_GENERAL, "uid", std::to_string(uid));
 }
 
 void General::initSystemGeneral() {
-    Table* table = Table::getInstance();
-    db_->upgrade(TABLE_USER_GENERAL, table->getTableByName(TABLE_USER_GENERAL));
-    db_->upgrade(TABLE_GENERAL, table->getTableByName(TABLE_GENERAL),
-                 table->getCSVByName(TABLE_GENERAL));
+    db_->upgrade(TABLE_USER_GENERAL, Table::getInstance()->getTableByName(TABLE_USER_GENERAL));
+    upgradeTable(db_, TABLE_GENERAL);
 }
 
 // Reply parsers of the game server.
@@ -442,7 +415,7 @@ bool General::setGeneralUpgradeCallback(const std::string& body) {
     ServerReply reply(body, "set general upgrade");
     if (reply.integer(reply.root(), "code") == 0 && reply.ok()) {
         int id = getSelectedGeneral();
-        dispatch(SET_GENERAL_UPGRADE_SUCCESS, &id);
+        announce(SET_GENERAL_UPGRADE_SUCCESS, &id);
     }
     return reply.ok();
 }
@@ -460,7 +433,7 @@ bool General::updateUserGeneralFragmentCallback(const std::string& body) {
     }
     if (reply.ok()) {
         fragmentRecords_.insert(fragmentRecords_.end(), records.begin(), records.end());
-        dispatch(GET_GENERALFRAGENT_OVER, nullptr);
+        announce(GET_GENERALFRAGENT_OVER, nullptr);
     }
     return reply.ok();
 }
@@ -473,7 +446,7 @@ bool General::composeUserGeneralFragmentCallback(const std::string& body) {
     const int num = reply.integer(reply.object(reply.root(), "data"), "num");
     if (reply.ok()) {
         engine::VariantMap payload{{"num", num}, {"gold", User::getInstance()->getGold()}};
-        dispatch(AFTER_COMPOSE_FRAGMENT, &payload);
+        announce(AFTER_COMPOSE_FRAGMENT, &payload);
     }
     return reply.ok();
 }
@@ -489,7 +462,7 @@ bool General::saleUserGeneralFragmentCallback(const std::string& body) {
         payload[name] = reply.integer(data, name);
     }
     if (reply.ok()) {
-        dispatch(AFTER_SALE_FRAGMENT, &payload);
+        announce(AFTER_SALE_FRAGMENT, &payload);
     }
     return reply.ok();
 }

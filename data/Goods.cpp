@@ -5,17 +5,11 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
-#include "core/Table.h"
+#include "data/Shared.h"
 #include "data/User.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 #include "sdk/MobClickCpp.h"
 
 namespace data {
-
-namespace {
-const char* const UID = "10001";
-}
 
 const char* const Goods::TABLE_GOODS = "goods";
 const char* const Goods::TABLE_USER_GOODS = "user_goods";
@@ -30,7 +24,7 @@ engine::VariantMap Goods::getGoodsByGoodsid(int goodsId) {
 
 int Goods::getGoodsNumByGoodsid(int goodsId) {
     return db_
-        ->getOne(std::string("SELECT `num` FROM `user_goods` WHERE `uid` = ") + UID +
+        ->getOne("SELECT `num` FROM `user_goods`" + ofPlayer() +
                  " AND `goods_id` = " + std::to_string(goodsId) + " LIMIT 1")
         .asInt();
 }
@@ -38,7 +32,7 @@ int Goods::getGoodsNumByGoodsid(int goodsId) {
 bool Goods::changeCount(int goodsId, int delta) {
     // The arithmetic and the refusal happen in the one statement, on the stored count.
     const std::string d = std::to_string(delta);
-    if (!db_->query("UPDATE `user_goods` SET `num` = `num` + " + d + " WHERE `uid` = " + UID +
+    if (!db_->query("UPDATE `user_goods` SET `num` = `num` + " + d + ofPlayer() +
                     " AND `goods_id` = " + std::to_string(goodsId) + " AND `num` + " + d +
                     " >= 0")) {
         return false;
@@ -47,9 +41,9 @@ bool Goods::changeCount(int goodsId, int delta) {
         return true;
     }
     // No row: an item the game grants is never lost, the first one of a kind adds the row.
-    return delta >= 0 && db_->query(std::string("INSERT INTO `user_goods` (`uid`, `goods_id`, "
-                                                "`num`) VALUES (") +
-                                    UID + ", " + std::to_string(goodsId) + ", " + d + ")");
+    return delta >= 0 &&
+           db_->query("INSERT INTO `user_goods` (`uid`, `goods_id`, `num`) VALUES (" +
+                      std::to_string(PLAYER_UID) + ", " + std::to_string(goodsId) + ", " + d + ")");
 }
 
 bool Goods::UserGoodsPlus(int goodsId, int n) {
@@ -62,8 +56,7 @@ bool Goods::UserGoodsReduce(int goodsId, int n) {
 
 engine::VariantVector Goods::getUserGoods() {
     engine::VariantVector rows =
-        db_->getAll(std::string("SELECT * FROM `user_goods` WHERE `uid` = ") + UID)
-            .asVariantVector();
+        db_->getAll("SELECT * FROM `user_goods`" + ofPlayer()).asVariantVector();
     for (engine::Variant& row : rows) {
         engine::VariantMap& map = row.mapRef();
         map["goodsattribute"] = getGoodsByGoodsid(map["goods_id"].asInt());
@@ -72,16 +65,13 @@ engine::VariantVector Goods::getUserGoods() {
 }
 
 int Goods::NotZeroNum() {
-    return db_
-        ->getOne(std::string("SELECT COUNT(*) FROM `user_goods` WHERE `uid` = ") + UID +
-                 " AND `num` > 0")
-        .asInt();
+    return db_->getOne("SELECT COUNT(*) FROM `user_goods`" + ofPlayer() + " AND `num` > 0").asInt();
 }
 
 std::vector<int> Goods::getNotZeroId() {
     notZeroIds_.clear();
     const engine::VariantVector rows =
-        db_->getAll(std::string("SELECT `goods_id` FROM `user_goods` WHERE `uid` = ") + UID +
+        db_->getAll("SELECT `goods_id` FROM `user_goods`" + ofPlayer() +
                     " AND `num` > 0 ORDER BY `goods_id`")
             .asVariantVector();
     for (const engine::Variant& row : rows) {
@@ -94,33 +84,22 @@ bool Goods::saleGood(int goodsId, int n) {
     const int gold = n * getGoodsByGoodsid(goodsId)["price"].asInt();
     User* user = User::getInstance();
     // Items leave before the gold arrives, and both or neither are kept.
-    const bool sold = db_->transaction([&] {
-        if (!UserGoodsReduce(goodsId, n)) {
-            return false;
-        }
-        const int before = user->getGold();
-        user->goldPlus(gold);
-        return user->getGold() == before + gold;
-    });
+    const bool sold =
+        db_->transaction([&] { return UserGoodsReduce(goodsId, n) && changeGold(gold); });
     if (sold) {
         umeng::MobClickCpp::eventWithAttributesString("get_gold", "", gold);
     }
     engine::VariantMap payload{
         {"goodsid", goodsId}, {"gold", user->getGold()}, {"num", getGoodsNumByGoodsid(goodsId)}};
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AFTER_SALE_GOODS,
-                                                                               &payload);
+    announce(AFTER_SALE_GOODS, &payload);
     return sold;
 }
 
 void Goods::initGeneralFragment() {
-    Table* table = Table::getInstance();
-    auto upgrade = [&](const char* name) {
-        db_->upgrade(name, table->getTableByName(name), table->getCSVByName(name));
-    };
     if (!db_->exist(TABLE_USER_GOODS)) {
-        upgrade(TABLE_USER_GOODS);
+        upgradeTable(db_, TABLE_USER_GOODS);
     }
-    upgrade(TABLE_GOODS);
+    upgradeTable(db_, TABLE_GOODS);
 }
 
 }  // namespace data

@@ -7,8 +7,7 @@
 #include "core/DBSqlite.h"
 #include "core/Random.h"
 #include "core/SqlQuote.h"
-#include "core/Table.h"
-#include "data/User.h"
+#include "data/Shared.h"
 
 namespace data {
 
@@ -57,78 +56,68 @@ std::string datePart(const std::string& text) {
 
 Huodong::Huodong() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
-engine::Variant Huodong::playerValue(const char* table, const char* column) {
-    return db_->getOne(std::string("SELECT `") + column + "` FROM `" + table +
-                       "` WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid));
-}
-
-void Huodong::setPlayerValue(const char* table, const char* column, const std::string& literal) {
-    db_->query(std::string("UPDATE `") + table + "` SET `" + column + "` = " + literal +
-               " WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid));
-}
-
 void Huodong::setShouChongYuanbaoRev(int value) {
-    setPlayerValue(TABLE_SHOUCHONGJIANGLI, "yuanbaorevornot", std::to_string(value));
+    setPlayerValue(db_, TABLE_SHOUCHONGJIANGLI, "yuanbaorevornot", std::to_string(value));
 }
 
 int Huodong::getShouChongYuanbaoRevOrnot() {
-    return playerValue(TABLE_SHOUCHONGJIANGLI, "yuanbaorevornot").asInt();
+    return playerValue(db_, TABLE_SHOUCHONGJIANGLI, "yuanbaorevornot").asInt();
 }
 
 void Huodong::setShouChongJinbiRev(int value) {
-    setPlayerValue(TABLE_SHOUCHONGJIANGLI, "jinbirevornot", std::to_string(value));
+    setPlayerValue(db_, TABLE_SHOUCHONGJIANGLI, "jinbirevornot", std::to_string(value));
 }
 
 int Huodong::getShouChongJinbiRevOrnot() {
-    return playerValue(TABLE_SHOUCHONGJIANGLI, "jinbirevornot").asInt();
+    return playerValue(db_, TABLE_SHOUCHONGJIANGLI, "jinbirevornot").asInt();
 }
 
 int Huodong::getXinshouGid() {
-    return playerValue(TABLE_XINSHOULIBAO, "gid").asInt();
+    return playerValue(db_, TABLE_XINSHOULIBAO, "gid").asInt();
 }
 
 int Huodong::getXinshouCoin() {
-    return playerValue(TABLE_XINSHOULIBAO, "coin").asInt();
+    return playerValue(db_, TABLE_XINSHOULIBAO, "coin").asInt();
 }
 
 void Huodong::setXinShouRev(int value) {
-    setPlayerValue(TABLE_XINSHOULIBAO, "revornot", std::to_string(value));
+    setPlayerValue(db_, TABLE_XINSHOULIBAO, "revornot", std::to_string(value));
 }
 
 int Huodong::getXinShouRevOrnot() {
-    return playerValue(TABLE_XINSHOULIBAO, "revornot").asInt();
+    return playerValue(db_, TABLE_XINSHOULIBAO, "revornot").asInt();
 }
 
 int Huodong::getChongZhiFulili1() {
-    return playerValue(TABLE_CHONGZHIFULI, "fuli1").asInt();
+    return playerValue(db_, TABLE_CHONGZHIFULI, "fuli1").asInt();
 }
 
 int Huodong::getChongZhiFulili2() {
-    return playerValue(TABLE_CHONGZHIFULI, "fuli2").asInt();
+    return playerValue(db_, TABLE_CHONGZHIFULI, "fuli2").asInt();
 }
 
 void Huodong::setChongZhiFuli1Rev(int value) {
-    setPlayerValue(TABLE_CHONGZHIFULI, "fuli1isrev", std::to_string(value));
+    setPlayerValue(db_, TABLE_CHONGZHIFULI, "fuli1isrev", std::to_string(value));
 }
 
 int Huodong::getChongZhiFuli1RevOrnot() {
-    return playerValue(TABLE_CHONGZHIFULI, "fuli1isrev").asInt();
+    return playerValue(db_, TABLE_CHONGZHIFULI, "fuli1isrev").asInt();
 }
 
 void Huodong::setChongZhiFuli2Rev(int value) {
-    setPlayerValue(TABLE_CHONGZHIFULI, "fuli2isrev", std::to_string(value));
+    setPlayerValue(db_, TABLE_CHONGZHIFULI, "fuli2isrev", std::to_string(value));
 }
 
 int Huodong::getChongZhiFuli2RevOrnot() {
-    return playerValue(TABLE_CHONGZHIFULI, "fuli2isrev").asInt();
+    return playerValue(db_, TABLE_CHONGZHIFULI, "fuli2isrev").asInt();
 }
 
 void Huodong::setChongZhiFuliTime(const std::string& time) {
-    setPlayerValue(TABLE_CHONGZHIFULI, "time", custom::sqlQuote(time));
+    setPlayerValue(db_, TABLE_CHONGZHIFULI, "time", custom::sqlQuote(time));
 }
 
 std::string Huodong::getChongZhiFuliTime() {
-    return playerValue(TABLE_CHONGZHIFULI, "time").asString();
+    return playerValue(db_, TABLE_CHONGZHIFULI, "time").asString();
 }
 
 bool Huodong::resetChongZhiFuliOnNewDay(const std::string& now) {
@@ -239,9 +228,7 @@ std::string Huodong::getSlotMachineNormalName(int row, const std::string& name) 
 
 void Huodong::initHuodong() {
     if (!db_->exist(TABLE_XINSHOULIBAO)) {
-        Table* tables = Table::getInstance();
-        db_->upgrade(TABLE_XINSHOULIBAO, tables->getTableByName(TABLE_XINSHOULIBAO),
-                     tables->getCSVByName(TABLE_XINSHOULIBAO));
+        upgradeTable(db_, TABLE_XINSHOULIBAO);
     }
 }
 

@@ -76,8 +76,6 @@ class Huodong : public Singleton<Huodong>, public custom::Memories {
   private:
     Huodong();
 
-    engine::Variant playerValue(const char* table, const char* column);
-    void setPlayerValue(const char* table, const char* column, const std::string& literal);
     engine::Variant rowById(const char* table, int id);
     void setNormalSymbolGeneral(int symbol, int gid, const std::string& photo, int id);
     void setHardPhoto(int symbol, const std::string& photo, int id);

@@ -4,31 +4,24 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
-#include "core/Table.h"
 #include "data/Battle.h"
 #include "data/LevelReward.h"
 #include "data/Mission.h"
 #include "data/ServerReply.h"
+#include "data/Shared.h"
 #include "data/User.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 #include "sdk/MobClickCpp.h"
 
 namespace data {
 
 namespace {
 
-const char* const UID = "10001";
 // Mission panels that follow the progress: 1 the normal one, 2 to 6 the hard one.
 constexpr int NORMAL_PROGRESS_PANEL = 1;
 constexpr int FIRST_HARD_PROGRESS_PANEL = 2;
 constexpr int LAST_HARD_PROGRESS_PANEL = 6;
 // The panel that counts the enemy soldiers killed in battle.
 constexpr int KILLS_PANEL = 18;
-
-void announce(const char* name) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
-}
 
 // A stored 0 means nothing won yet: stage number 0 of chapter 1, so that 101 comes next.
 int orFirstChapter(int progress) {
@@ -140,15 +133,11 @@ void Level::endBattle(int win) {
 }
 
 int Level::barrierValue(const char* column) {
-    return db_
-        ->getOne(std::string("SELECT `") + column + "` FROM `" + TABLE_USER_BARRIER +
-                 "` WHERE `uid` = " + UID)
-        .asInt();
+    return playerValue(db_, TABLE_USER_BARRIER, column).asInt();
 }
 
 void Level::setBarrierValue(const char* column, int value) {
-    db_->query(std::string("UPDATE `") + TABLE_USER_BARRIER + "` SET `" + column +
-               "` = " + std::to_string(value) + " WHERE `uid` = " + UID);
+    setPlayerValue(db_, TABLE_USER_BARRIER, column, std::to_string(value));
 }
 
 int Level::getProgressnormal() {
@@ -236,8 +225,7 @@ void Level::setUserPreviusInfomation(int hard, int id, const std::string&) {
 }
 
 engine::VariantMap Level::getUserBarrier() {
-    return db_
-        ->getRow(std::string("SELECT * FROM `") + TABLE_USER_BARRIER + "` WHERE `uid` = " + UID)
+    return db_->getRow(std::string("SELECT * FROM `") + TABLE_USER_BARRIER + "`" + ofPlayer())
         .asVariantMap();
 }
 
@@ -297,13 +285,11 @@ void Level::setTestData(const engine::VariantMap& stats) {
 }
 
 void Level::init() {
-    Table* tables = Table::getInstance();
     if (!db_->exist(TABLE_USER_BARRIER)) {
-        db_->upgrade(TABLE_USER_BARRIER, tables->getTableByName(TABLE_USER_BARRIER),
-                     tables->getCSVByName(TABLE_USER_BARRIER));
+        upgradeTable(db_, TABLE_USER_BARRIER);
     }
     for (const char* table : {TABLE_LEVEL, TABLE_BARRIER_LIST}) {
-        db_->upgrade(table, tables->getTableByName(table), tables->getCSVByName(table));
+        upgradeTable(db_, table);
     }
 }
 

@@ -7,14 +7,11 @@
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
 #include "data/General.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "data/Shared.h"
 
 namespace data {
 
 namespace {
-
-const int UID = 10001;
 
 // The general slots in line-up order; a swap names the earlier one first.
 const char* const GENERAL_SLOTS[] = {MAINGENERALID, ASSISTANT1GENERALID, ASSISTANT2GENERALID,
@@ -46,23 +43,15 @@ Lineup::Lineup() {
 
 void Lineup::init() {
     db_ = DBConnector::getInstance()->open("", false, false);
-    setLineupUid(UID);
+    setLineupUid(PLAYER_UID);
 }
 
 bool Lineup::write(const std::string& assignments) {
-    return db_->query("UPDATE `user_lineup` SET " + assignments +
-                      " WHERE `uid` = " + std::to_string(UID));
-}
-
-void Lineup::announce(int kind) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SET_LINEUP_SUCCESS,
-                                                                               &kind);
+    return db_->query("UPDATE `user_lineup` SET " + assignments + ofPlayer());
 }
 
 engine::VariantMap Lineup::getLineupInfomation() {
-    return db_
-        ->getRow("SELECT * FROM `user_lineup` WHERE `uid` = " + std::to_string(UID) + " LIMIT 1")
-        .asVariantMap();
+    return db_->getRow("SELECT * FROM `user_lineup`" + ofPlayer() + " LIMIT 1").asVariantMap();
 }
 
 engine::VariantMap Lineup::getLineupMapData() {
@@ -83,9 +72,7 @@ int Lineup::getLineup(const std::string& slotName) {
     if (slotIndex(slotName) < 0) {
         return 0;
     }
-    return db_
-        ->getOne("SELECT `" + slotName +
-                 "` FROM `user_lineup` WHERE `uid` = " + std::to_string(UID) + " LIMIT 1")
+    return db_->getOne("SELECT `" + slotName + "` FROM `user_lineup`" + ofPlayer() + " LIMIT 1")
         .asInt();
 }
 
@@ -97,7 +84,8 @@ void Lineup::setLineup(const std::string& slotName, int id) {
     } else {
         return;
     }
-    announce(1);
+    int changed = 1;
+    announce(SET_LINEUP_SUCCESS, &changed);
 }
 
 void Lineup::setLineup(const std::string& slotA, const std::string& slotB) {
@@ -113,7 +101,8 @@ void Lineup::setLineup(const std::string& slotA, const std::string& slotB) {
         const int idB = getLineup(slotB);
         write(assign(slotA, idB) + ", " + assign(slotB, idA));
     }
-    announce(0);
+    int swapped = 0;
+    announce(SET_LINEUP_SUCCESS, &swapped);
 }
 
 void Lineup::setLineup2(const std::string&, int chariotId) {

@@ -44,7 +44,6 @@ class Lineup : public Singleton<Lineup>, public custom::Event {
     void init();
 
     bool write(const std::string& assignments);
-    static void announce(int kind);
 
     DBSqlite* db_ = nullptr;
 };

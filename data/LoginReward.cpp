@@ -3,8 +3,7 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/SqlQuote.h"
-#include "core/Table.h"
-#include "data/User.h"
+#include "data/Shared.h"
 
 namespace data {
 
@@ -14,9 +13,7 @@ const char* const LoginReward::TABLE_LOGINREWARDTIME = "loginrewardtime";
 LoginReward::LoginReward() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
 void LoginReward::init() {
-    Table* tables = Table::getInstance();
-    db_->upgrade(TABLE_LOGINREWARD, tables->getTableByName(TABLE_LOGINREWARD),
-                 tables->getCSVByName(TABLE_LOGINREWARD));
+    upgradeTable(db_, TABLE_LOGINREWARD);
 }
 
 engine::VariantVector LoginReward::getAllLoginReward() {
@@ -41,30 +38,20 @@ int LoginReward::getisRevOrnot(int id) {
         .asInt();
 }
 
-engine::Variant LoginReward::timeValue(const char* column) {
-    return db_->getOne(std::string("SELECT `") + column + "` FROM `" + TABLE_LOGINREWARDTIME +
-                       "` WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid));
-}
-
-void LoginReward::setTimeValue(const char* column, const std::string& literal) {
-    db_->query(std::string("UPDATE `") + TABLE_LOGINREWARDTIME + "` SET `" + column +
-               "` = " + literal + " WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid));
-}
-
 void LoginReward::setparaDate(int count) {
-    setTimeValue("date", std::to_string(count));
+    setPlayerValue(db_, TABLE_LOGINREWARDTIME, "date", std::to_string(count));
 }
 
 int LoginReward::getparaDate() {
-    return timeValue("date").asInt();
+    return playerValue(db_, TABLE_LOGINREWARDTIME, "date").asInt();
 }
 
 void LoginReward::setgetDateTime(const std::string& date) {
-    setTimeValue("get_time", custom::sqlQuote(date));
+    setPlayerValue(db_, TABLE_LOGINREWARDTIME, "get_time", custom::sqlQuote(date));
 }
 
 std::string LoginReward::getgetDateTime() {
-    return timeValue("get_time").asString();
+    return playerValue(db_, TABLE_LOGINREWARDTIME, "get_time").asString();
 }
 
 int LoginReward::firstPosition(const char* column, int value) {

@@ -49,8 +49,6 @@ class LoginReward : public Singleton<LoginReward>, public custom::LibDate {
     LoginReward();
 
     int firstPosition(const char* column, int value);
-    engine::Variant timeValue(const char* column);
-    void setTimeValue(const char* column, const std::string& literal);
 
     DBSqlite* db_;
 };

@@ -11,9 +11,8 @@
 #include "data/GameServer.h"
 #include "data/General.h"
 #include "data/ServerReply.h"
+#include "data/Shared.h"
 #include "data/User.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 #include "sdk/MobClickCpp.h"
 
 namespace data {
@@ -39,10 +38,6 @@ const int kOrangeBand = 300;
 const int kGuideSingleGid = 7;
 const int kGuideTenGids[10] = {11, 3, 9, 7, 6, 5, 4, 1, 22, 31};
 
-void send(const char* name) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
-}
-
 }  // namespace
 
 Lottery::Lottery() {
@@ -66,7 +61,7 @@ void Lottery::guideLottery(int count) {
         results_.push_back(
             engine::VariantMap{{"is_new", true}, {"gid", kGuideSingleGid}, {"num", 1}});
         generals->UserGeneralPlus(kGuideSingleGid);
-        send(GET_LOTTERY_RESULTS);
+        announce(GET_LOTTERY_RESULTS);
         return;
     }
     db_->transaction([&] {
@@ -77,14 +72,12 @@ void Lottery::guideLottery(int count) {
         }
         return true;
     });
-    send(GET_SHICI_LOTTERY_RESULTS);
+    announce(GET_SHICI_LOTTERY_RESULTS);
 }
 
 void Lottery::paidLottery(int count) {
     const int price = count == 1 ? SINGLE_PRICE : count == 10 ? TEN_PRICE : 0;
-    User* user = User::getInstance();
-    const int yuanbao = user->getYuanbao();
-    if (price == 0 || yuanbao < price) {
+    if (price == 0 || User::getInstance()->getYuanbao() < price) {
         return;
     }
     Pools pools;
@@ -97,8 +90,7 @@ void Lottery::paidLottery(int count) {
 
     const long phase = custom::Random::below(10);
     const bool paid = db_->transaction([&] {
-        user->yuanbaoPlus(-price);
-        if (user->getYuanbao() != yuanbao - price) {
+        if (!changeYuanbao(-price)) {
             return false;
         }
         bool guarantee = false;
@@ -123,7 +115,7 @@ void Lottery::paidLottery(int count) {
     if (!paid) {
         return;
     }
-    send(count == 1 ? GET_LOTTERY_RESULTS : GET_SHICI_LOTTERY_RESULTS);
+    announce(count == 1 ? GET_LOTTERY_RESULTS : GET_SHICI_LOTTERY_RESULTS);
 }
 
 // Runs for ten-draws only: a single draw neither uses nor moves the quality-5 guarantee.
@@ -185,8 +177,8 @@ void Lottery::grantGeneral(int gid) {
     const int owned = generals->isHaveGeneralByGid(gid) ? 1 : 0;
     generals->UserGeneralPlus(gid);
     results_.push_back(engine::VariantMap{{"gid", gid}, {"is_new", owned}, {"num", 1}});
-    const std::string attributes = "grade,1|type," + std::to_string(gid);
-    umeng::MobClickCpp::eventWithAttributesString("lottery_general_num", attributes.c_str(), 0);
+    umeng::MobClickCpp::eventWithAttributesString("lottery_general_num",
+                                                  gradeAttributes(1, gid).c_str(), 0);
 }
 
 void Lottery::grantFragments(int gid, int num) {
@@ -197,16 +189,11 @@ void Lottery::grantFragments(int gid, int num) {
 }
 
 int Lottery::userValue(const char* column) {
-    return db_
-        ->getOne(std::string("SELECT `") + column + "` FROM `" + User::TABLE_USER +
-                 "` WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid))
-        .asInt();
+    return playerValue(db_, User::TABLE_USER, column).asInt();
 }
 
 void Lottery::setUserValue(const char* column, int value) {
-    db_->query(std::string("UPDATE `") + User::TABLE_USER + "` SET `" + column +
-               "` = " + std::to_string(value) +
-               " WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid));
+    setPlayerValue(db_, User::TABLE_USER, column, std::to_string(value));
 }
 
 int Lottery::getLotteryNum() {
@@ -283,7 +270,7 @@ bool Lottery::updateLotteryResultsCallback(const std::string& body) {
     }
     if (reply.ok()) {
         results_.insert(results_.end(), draws.begin(), draws.end());
-        send(GET_LOTTERY_RESULTS);
+        announce(GET_LOTTERY_RESULTS);
     }
     return reply.ok();
 }

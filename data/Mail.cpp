@@ -6,10 +6,8 @@
 #include "core/SqlQuote.h"
 #include "data/GameServer.h"
 #include "data/ServerReply.h"
-#include "data/User.h"
+#include "data/Shared.h"
 #include "engine/base/Log.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 
 namespace data {
 
@@ -59,7 +57,7 @@ bool Mail::setUserRevMailContents(int mid, const std::string& subject, const std
     const bool written =
         db_->query(std::string("INSERT OR IGNORE INTO `") + TABLE_USER_REVMAIL_CONTENTS +
                    "` (`uid`, `mid`, `subject`, `body`, `isread`, `isreceive`) VALUES (" +
-                   std::to_string(User::DEFAULT_USER_DATA.uid) + ", " + std::to_string(mid) + ", " +
+                   std::to_string(PLAYER_UID) + ", " + std::to_string(mid) + ", " +
                    custom::sqlQuote(subject) + ", " + custom::sqlQuote(body) + ", " +
                    std::to_string(isread) + ", " + std::to_string(isreceive) + ")");
     return written && db_->changes() == 1;
@@ -208,8 +206,7 @@ void Mail::storeMailReply(const engine::Variant& data) {
         return;
     }
     mailList_.insert(mailList_.end(), received.begin(), received.end());
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-        RECEIVE_MAIL_SUCCESS);
+    announce(RECEIVE_MAIL_SUCCESS);
 }
 
 // The game server's mail list.

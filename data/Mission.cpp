@@ -8,13 +8,13 @@
 #include "core/EventNames.h"
 #include "core/LibDate.h"
 #include "core/Random.h"
-#include "core/Table.h"
 #include "data/Chariot.h"
 #include "data/Fragment.h"
 #include "data/GameServer.h"
 #include "data/General.h"
 #include "data/Goods.h"
 #include "data/ServerReply.h"
+#include "data/Shared.h"
 #include "data/User.h"
 
 namespace data {
@@ -288,9 +288,8 @@ void Mission::resetDailyProgress() {
 }
 
 void Mission::initThis() {
-    Table* table = Table::getInstance();
     for (const char* name : {TABLE_MISSION, TABLE_MISSION_PROGRESS}) {
-        db_->upgrade(name, table->getTableByName(name), table->getCSVByName(name));
+        upgradeTable(db_, name);
     }
 }
 
@@ -314,7 +313,7 @@ bool announceBalances(const std::string& body, const char* action, bool yuanbaoA
     const int gold = yuanbaoAsText ? reply.integer(data, "gold") : reply.textInteger(data, "gold");
     if (reply.ok()) {
         engine::VariantMap payload{{"type", ITEM_GOLD}, {"yuanbao", yuanbao}, {"gold", gold}};
-        GameServer::announce(BUY_GOODS_OVER, &payload);
+        announce(BUY_GOODS_OVER, &payload);
     }
     return reply.ok();
 }

@@ -4,8 +4,8 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
-#include "core/Table.h"
 #include "data/General.h"
+#include "data/Shared.h"
 
 namespace data {
 
@@ -43,9 +43,8 @@ engine::VariantMap Skill::getEnemySkillData(int sid) {
 }
 
 void Skill::init() {
-    Table* tables = Table::getInstance();
     for (const char* table : {TABLE_SKILL, TABLE_SKILL_DATA, TABLE_SKILL_ENEMY}) {
-        db_->upgrade(table, tables->getTableByName(table), tables->getCSVByName(table));
+        upgradeTable(db_, table);
     }
 }
 

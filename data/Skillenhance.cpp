@@ -6,13 +6,11 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
-#include "core/Table.h"
 #include "data/General.h"
 #include "data/Lineup.h"
 #include "data/ServerReply.h"
+#include "data/Shared.h"
 #include "data/User.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 #include "sdk/MobClickCpp.h"
 
 namespace data {
@@ -26,10 +24,6 @@ const char* const LINEUP_SLOTS[LINEUP_SIZE] = {MAINGENERALID, ASSISTANT1GENERALI
 // Keys of the refusal naming the line-up slots, in slot order.
 const char* const FAILED_KEYS[LINEUP_SIZE] = {"mainid", "assist1ID", "assist2ID", "assist3ID",
                                               "assist4ID"};
-
-void dispatch(const char* name, void* payload = nullptr) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
-}
 
 std::string levelWhere(int seid, int level) {
     return " WHERE `seid` = " + std::to_string(seid) + " AND `level` = " + std::to_string(level);
@@ -118,7 +112,7 @@ void Skillenhance::setUpgradeSkillEnhance(int seid, int cid, bool newhand) {
     const int price = next["coin"].asInt();
     User* user = User::getInstance();
     if (!newhand && user->getGold() < price) {
-        dispatch(UPGRADE_ZUHESKILL_GOLDSHRT);
+        announce(UPGRADE_ZUHESKILL_GOLDSHRT);
         return;
     }
 
@@ -152,7 +146,7 @@ void Skillenhance::setUpgradeSkillEnhance(int seid, int cid, bool newhand) {
     }
     if (short_) {
         if (!blocking.empty()) {
-            dispatch(UPGRADE_ZUHESKILL_FAILED, &blocking);
+            announce(UPGRADE_ZUHESKILL_FAILED, &blocking);
         }
         return;
     }
@@ -183,9 +177,7 @@ void Skillenhance::setUpgradeSkillEnhance(int seid, int cid, bool newhand) {
             }
         }
         if (!newhand && price > 0) {
-            const int goldBefore = user->getGold();
-            user->goldReduce(price);
-            if (user->getGold() != goldBefore - price) {
+            if (!changeGold(-price)) {
                 return false;
             }
             charged = price;
@@ -199,21 +191,20 @@ void Skillenhance::setUpgradeSkillEnhance(int seid, int cid, bool newhand) {
     if (charged > 0) {
         umeng::MobClickCpp::eventWithAttributesString("consume_gold", "", charged);
     }
-    dispatch(UPGRADE_ZUHESKILL_SUCCESS);
+    announce(UPGRADE_ZUHESKILL_SUCCESS);
 }
 
 void Skillenhance::init() {
-    Table* table = Table::getInstance();
     for (const char* name :
          {TABLE_USER_SKILL_ENHANCE, TABLE_SKILLENHANCE, TABLE_SKILLENHANCE_GENERAL}) {
-        db_->upgrade(name, table->getTableByName(name), table->getCSVByName(name));
+        upgradeTable(db_, name);
     }
 }
 
 bool Skillenhance::updateAllSkillEnhanceCallback(const std::string& body) {
     ServerReply reply(body, "all skill enhance");
     if (reply.ok() && reply.has(reply.root(), "data")) {
-        dispatch(GET_ALL_SKILLENHANCE);
+        announce(GET_ALL_SKILLENHANCE);
     }
     return reply.ok();
 }

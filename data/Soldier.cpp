@@ -2,7 +2,7 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
-#include "core/Table.h"
+#include "data/Shared.h"
 
 namespace data {
 
@@ -33,9 +33,7 @@ std::string Soldier::getSoldierCsb(int sid) {
 }
 
 void Soldier::init() {
-    Table* tables = Table::getInstance();
-    db_->upgrade(TABLE_SOLDIER, tables->getTableByName(TABLE_SOLDIER),
-                 tables->getCSVByName(TABLE_SOLDIER));
+    upgradeTable(db_, TABLE_SOLDIER);
 }
 
 }  // namespace data

@@ -11,13 +11,12 @@
 #include "core/Table.h"
 #include "data/GameServer.h"
 #include "data/ServerReply.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "data/Shared.h"
 
 namespace data {
 
-const userTag User::DEFAULT_USER_DATA = {10001, "user", 0, 0};
-const int User::DEFAULT_SETTING_DATA[5] = {10001, 50, 50, 1, 0};
+const userTag User::DEFAULT_USER_DATA = {PLAYER_UID, "user", 0, 0};
+const int User::DEFAULT_SETTING_DATA[5] = {PLAYER_UID, 50, 50, 1, 0};
 
 const char* const User::TABLE_USER = "user";
 const char* const User::TABLE_SETTING = "user_setting";
@@ -62,10 +61,6 @@ std::string todayAs(const char* format) {
     char text[32];
     std::strftime(text, sizeof text, format, &local);
     return text;
-}
-
-std::string uidFilter() {
-    return " WHERE `uid` = " + std::to_string(User::DEFAULT_USER_DATA.uid);
 }
 
 }  // namespace
@@ -115,23 +110,15 @@ void User::initTable(const char* table, const std::string& seedSql) {
 }
 
 std::string User::readUserText(const char* column) {
-    return db_
-        ->getOne(std::string("SELECT `") + column + "` FROM `" + TABLE_USER + "`" + uidFilter())
-        .asString();
+    return playerValue(db_, TABLE_USER, column).asString();
 }
 
 int User::readInt(const char* table, const char* column) {
-    return db_->getOne(std::string("SELECT `") + column + "` FROM `" + table + "`" + uidFilter())
-        .asInt();
+    return playerValue(db_, table, column).asInt();
 }
 
 bool User::writeInt(const char* table, const char* column, int64_t value) {
-    return db_->query(std::string("UPDATE `") + table + "` SET `" + column +
-                      "` = " + std::to_string(value) + uidFilter());
-}
-
-void User::dispatchAmount(const char* eventName, int n) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, &n);
+    return setPlayerValue(db_, table, column, std::to_string(value));
 }
 
 void User::storeAmount(const char* column, int n, int& cache, const char* eventName) {
@@ -139,7 +126,7 @@ void User::storeAmount(const char* column, int n, int& cache, const char* eventN
         return;
     }
     cache = n;
-    dispatchAmount(eventName, n);
+    announce(eventName, &n);
 }
 
 bool User::storeFold(int n, std::optional<int64_t> clock) {
@@ -147,11 +134,11 @@ bool User::storeFold(int n, std::optional<int64_t> clock) {
     if (clock) {
         set += ", `time` = " + std::to_string(*clock);
     }
-    if (!db_->query(std::string("UPDATE `") + TABLE_USER + "` SET " + set + uidFilter())) {
+    if (!db_->query(std::string("UPDATE `") + TABLE_USER + "` SET " + set + ofPlayer())) {
         return false;
     }
     fold_ = n;
-    dispatchAmount(FOLD_CHANGE, n);
+    announce(FOLD_CHANGE, &n);
     return true;
 }
 
@@ -244,8 +231,7 @@ void User::setRecoveryFoldTime() {
 }
 
 int64_t User::getRecoveryFoldTime() {
-    return db_->getOne(std::string("SELECT `time` FROM `") + TABLE_USER + "`" + uidFilter())
-        .asInt64();
+    return playerValue(db_, TABLE_USER, "time").asInt64();
 }
 
 engine::VariantMap User::getUserRoleInfomation() {
@@ -257,12 +243,13 @@ engine::VariantMap User::getUserRoleInfomation() {
 }
 
 engine::VariantMap User::getUserValueData() {
-    return db_->getRow(std::string("SELECT * FROM `") + TABLE_USER + "`" + uidFilter())
+    return db_->getRow(std::string("SELECT * FROM `") + TABLE_USER + "`" + ofPlayer())
         .asVariantMap();
 }
 
 void User::getUserInit() {
-    dispatchAmount(GOLD_CHANGE, getGold());
+    int gold = getGold();
+    announce(GOLD_CHANGE, &gold);
 }
 
 int User::getBGM() {
@@ -301,8 +288,7 @@ void User::setDate(int64_t) {
 }
 
 void User::setDate(const std::string& text) {
-    db_->query(std::string("UPDATE `") + TABLE_USER + "` SET `date` = " + custom::sqlQuote(text) +
-               uidFilter());
+    setPlayerValue(db_, TABLE_USER, "date", custom::sqlQuote(text));
 }
 
 std::string User::getDate() {
@@ -310,8 +296,7 @@ std::string User::getDate() {
 }
 
 void User::setLoginDate() {
-    db_->query(std::string("UPDATE `") + TABLE_USER +
-               "` SET `login` = " + custom::sqlQuote(todayAs("%Y-%m-%d")) + uidFilter());
+    setPlayerValue(db_, TABLE_USER, "login", custom::sqlQuote(todayAs("%Y-%m-%d")));
 }
 
 std::string User::getLoginDate() {
@@ -323,8 +308,7 @@ std::string User::getTimeDate(int64_t) {
 
 void User::setName(const std::string& text) {
     name_ = text;
-    db_->query(std::string("UPDATE `") + TABLE_USER + "` SET `name` = " + custom::sqlQuote(text) +
-               uidFilter());
+    setPlayerValue(db_, TABLE_USER, "name", custom::sqlQuote(text));
 }
 
 int User::getNewHandProgress() {
@@ -350,11 +334,11 @@ void User::setNewHandbyMark(int mark, int v) {
     if (mark < 0 || mark >= NEWHAND_MARK_COUNT) {
         return;
     }
-    const std::string column = std::string("`") + kMarkColumns[mark] + "`";
+    const char* column = kMarkColumns[mark];
     // The defeat counter counts up whatever value is passed.
-    const std::string value = mark == gamefailnum ? column + " + 1" : std::to_string(v);
-    db_->query(std::string("UPDATE `") + USER_NEWHAND + "` SET " + column + " = " + value +
-               uidFilter());
+    const std::string value =
+        mark == gamefailnum ? std::string("`") + column + "` + 1" : std::to_string(v);
+    setPlayerValue(db_, USER_NEWHAND, column, value);
 }
 
 void User::setUserZhanli(int v) {

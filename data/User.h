@@ -155,7 +155,6 @@ class User : public Singleton<User>, public custom::Event {
     void storeAmount(const char* column, int n, int& cache, const char* eventName);
     // Writes stamina, and the recovery clock with it in the same statement when given.
     bool storeFold(int n, std::optional<int64_t> clock);
-    void dispatchAmount(const char* eventName, int n);
 
     DBSqlite* db_;
     int gold_ = 0;
