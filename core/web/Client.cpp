@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/EventNames.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpRequest.h"
@@ -9,10 +10,10 @@
 
 namespace web {
 
-const char* const Client::STATUS = "webClientStatus";
-const char* const Client::COMPLETE = "webClientComplete";
-const char* const Client::ERR = "webClientError";
-const char* const Client::CLOSE = "nodejsClientClose";
+const char* const Client::STATUS = WEB_CLIENT_STATUS;
+const char* const Client::COMPLETE = WEB_CLIENT_COMPLETE;
+const char* const Client::ERR = WEB_CLIENT_ERROR;
+const char* const Client::CLOSE = NODEJS_CLIENT_CLOSE;
 
 namespace {
 
