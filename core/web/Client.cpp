@@ -62,11 +62,7 @@ std::string Client::formBody(const engine::VariantMap& values) {
 
 void Client::sendAndReceive(const std::string& url, const engine::VariantMap& values,
                             Callback callback, ErrorCallback onError) {
-    auto* client = new Client();
-    client->open(url);
-    client->send(values);
-    client->receive(std::move(callback), std::move(onError));
-    client->release();
+    sendAndReceive(url, formBody(values), std::move(callback), std::move(onError));
 }
 
 void Client::sendAndReceive(const std::string& url, const std::string& text, Callback callback,
