@@ -195,11 +195,9 @@ bool Mission::getPrice(int mid) {
         const int reward = mission["reward"].asInt();
         switch (reward) {
             case 1:
-                User::getInstance()->goldPlus(n);
-                return true;
+                return changeGold(n);
             case 2:
-                User::getInstance()->yuanbaoPlus(n);
-                return true;
+                return changeYuanbao(n);
             case 3:
                 return Goods::getInstance()->UserGoodsPlus(5, n);
             case 4:

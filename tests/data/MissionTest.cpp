@@ -225,6 +225,39 @@ TEST_F(MissionTest, EveryRewardKindPaysOnceAndOnlyAfterTheClaim) {
     }
 }
 
+TEST_F(MissionTest, AWalletPaymentThatIsNotWrittenLeavesTheMissionPayable) {
+    struct Case {
+        int reward;
+        const char* kind;
+    };
+    const Case cases[] = {{1, "gold"}, {2, "yuanbao"}};
+    const int n = 7;
+    const int mid = 26;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        restartSingletons();
+        ASSERT_TRUE(db()->query("UPDATE `mission` SET `reward` = " + std::to_string(c.reward) +
+                                ", `num` = " + std::to_string(n) +
+                                " WHERE `mid` = " + std::to_string(mid)));
+        data::User* user = data::User::getInstance();
+        auto balance = [&] { return c.reward == 1 ? user->getGold() : user->getYuanbao(); };
+        const int before = balance();
+        ASSERT_TRUE(missions()->setcomplete(mid));
+        ASSERT_TRUE(
+            db()->query("CREATE TRIGGER `refuse_wallet` BEFORE UPDATE ON `user` "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        EXPECT_FALSE(missions()->getPrice(mid));
+        EXPECT_EQ(balance(), before);
+        EXPECT_EQ(db()->getOne("SELECT `paid` FROM `mission` WHERE `mid` = " + std::to_string(mid))
+                      .asInt(),
+                  0);
+        ASSERT_TRUE(db()->query("DROP TRIGGER `refuse_wallet`"));
+        EXPECT_TRUE(missions()->getPrice(mid)) << "the reward is still owed";
+        EXPECT_EQ(balance(), before + n);
+        missions()->resetCompleteByMiD(mid);
+    }
+}
+
 TEST_F(MissionTest, PanelsSevenToTenFollowThePlayersChariotsAndGenerals) {
     missions()->refreshData7();
     EXPECT_EQ(panelValue(7, "progress"), 1) << "the starting chariot is level 1";
