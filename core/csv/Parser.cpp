@@ -1,5 +1,6 @@
 #include "core/csv/Parser.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -14,46 +15,52 @@ namespace {
 
 const char* const kCorrupted = "corrupted data !";
 
-void keepLines(std::istream& in, std::vector<std::string>& lines) {
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty()) {
-            lines.push_back(line);
+// The non-empty lines, cut at each line feed; a line keeps its carriage return.
+std::vector<std::string> keepLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) {
+            lines.emplace_back(text, start, end - start);
         }
+        start = end + 1;
     }
+    return lines;
 }
 
 }  // namespace
 
 Parser::Parser(const std::string& data, DataType kind, char separator)
     : fileName_(kind == eFILE ? data : std::string()), kind_(kind), separator_(separator) {
-    readLines(data);
-    parseHeader();
-    parseRows();
+    const std::vector<std::string> lines = readLines(data);
+    parseHeader(lines.front());
+    parseRows(lines);
 }
 
-void Parser::readLines(const std::string& data) {
+std::vector<std::string> Parser::readLines(const std::string& data) const {
     if (kind_ == ePURE) {
-        std::istringstream in(data);
-        keepLines(in, lines_);
-        if (lines_.empty()) {
+        std::vector<std::string> lines = keepLines(data);
+        if (lines.empty()) {
             throw Error("No Data in pure content");
         }
-        return;
+        return lines;
     }
     std::ifstream in(fileName_, std::ios::binary);
     if (!in) {
         throw Error("Failed to open " + fileName_);
     }
-    keepLines(in, lines_);
-    if (lines_.empty()) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> lines = keepLines(text.str());
+    if (lines.empty()) {
         throw Error("No Data in " + fileName_);
     }
+    return lines;
 }
 
-void Parser::parseHeader() {
+void Parser::parseHeader(const std::string& line) {
     auto header = std::make_shared<std::vector<std::string>>();
-    std::istringstream in(lines_.front());
+    std::istringstream in(line);
     std::string name;
     while (std::getline(in, name, separator_)) {
         webdevlib::trim(name);
@@ -62,16 +69,16 @@ void Parser::parseHeader() {
     header_ = std::move(header);
 }
 
-void Parser::parseRows() {
+void Parser::parseRows(const std::vector<std::string>& lines) {
     std::string carry;
-    for (std::size_t i = 1; i < lines_.size(); ++i) {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
         if (carry.empty()) {
-            if (!parseRow(lines_[i])) {
-                carry = lines_[i] + "\n";
+            if (!parseRow(lines[i])) {
+                carry = lines[i] + "\n";
             }
             continue;
         }
-        std::string line = carry + lines_[i];
+        std::string line = carry + lines[i];
         carry.clear();
         if (!parseRow(line)) {
             carry = line + "\n";

@@ -43,16 +43,16 @@ class Parser {
     std::string printSql(const std::string& table) const;
 
   private:
-    void readLines(const std::string& data);
-    void parseHeader();
-    void parseRows();
+    std::vector<std::string> readLines(const std::string& data) const;
+    void parseHeader(const std::string& line);
+    // Every line but the first, which is the header.
+    void parseRows(const std::vector<std::string>& lines);
     // Cuts one line into a row; false when a quoted value runs past its end.
     bool parseRow(const std::string& line);
 
     std::string fileName_;
     DataType kind_;
     char separator_;
-    std::vector<std::string> lines_;
     Row::Header header_;
     std::vector<Row> rows_;
 };
