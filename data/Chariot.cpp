@@ -208,10 +208,10 @@ namespace {
 bool announceChange(const std::string& body, const char* action, const char* member,
                     const char* eventName) {
     ServerReply reply(body, action);
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
-    reply.present(reply.object(reply.root(), "data"), member);
+    reply.present(reply.data(), member);
     if (reply.ok()) {
         announce(eventName);
     }
@@ -222,7 +222,7 @@ bool announceChange(const std::string& body, const char* action, const char* mem
 
 bool Chariot::updateUserChariotListCallback(const std::string& body) {
     ServerReply reply(body, "user chariot list");
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
     for (const ServerReply::Value& element : reply.array(reply.root(), "data").GetArray()) {

@@ -27,8 +27,8 @@ bool Exchange::updateUserExchangeCallback(const std::string& body) {
         payload["msg"] = reply.text(root, "msg");
     }
     engine::VariantVector items;
-    if (code == 0 && reply.has(root, "data")) {
-        const ServerReply::Value& content = reply.array(reply.object(root, "data"), "content");
+    if (code == 0 && reply.hasData()) {
+        const ServerReply::Value& content = reply.array(reply.data(), "content");
         for (const ServerReply::Value& element : content.GetArray()) {
             const ServerReply::Value& entry = reply.element(element);
             engine::VariantMap item = {{"type", reply.text(entry, "type")},

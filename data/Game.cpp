@@ -119,7 +119,7 @@ bool Game::BuyTiliCallback(const std::string& body) {
     const int code = reply.integer(reply.root(), "code");
     engine::VariantMap bought;
     if (code == 0) {
-        const ServerReply::Value& data = reply.object(reply.root(), "data");
+        const ServerReply::Value& data = reply.data();
         bought = {{"yuanbao", reply.integer(data, "yuanbao")},
                   {"fold", reply.integer(data, "fold")}};
     }
@@ -138,10 +138,10 @@ void Game::recoverFold() {
 
 bool Game::recoverFoldCallBack(const std::string& body) {
     ServerReply reply(body, RECOVER_FOLD_ACTION);
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
-    const int fold = reply.integer(reply.object(reply.root(), "data"), "fold");
+    const int fold = reply.integer(reply.data(), "fold");
     if (reply.ok()) {
         roleInfo_["fold"] = fold;
         announce(RECOVER_FOLD);
@@ -159,7 +159,7 @@ bool Game::BuyYuanbaoCallback(const std::string& body) {
     if (reply.integer(reply.root(), "code") != 0) {
         return reply.ok();
     }
-    int yuanbao = reply.integer(reply.object(reply.root(), "data"), "yuanbao");
+    int yuanbao = reply.integer(reply.data(), "yuanbao");
     if (reply.ok()) {
         announce(YUANBAO_CHANGE, &yuanbao);
     }
@@ -168,10 +168,10 @@ bool Game::BuyYuanbaoCallback(const std::string& body) {
 
 bool Game::deductUserGoodsCallback(const std::string& body) {
     ServerReply reply(body, "deduct user goods");
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
-    int num = reply.integer(reply.object(reply.root(), "data"), "num");
+    int num = reply.integer(reply.data(), "num");
     if (reply.ok()) {
         goodsNum_ = num;
         announce(DEDUCT_USER_GOODS, &num);
@@ -181,7 +181,7 @@ bool Game::deductUserGoodsCallback(const std::string& body) {
 
 bool Game::updateUserAllGoodsCallback(const std::string& body) {
     ServerReply reply(body, "user goods list");
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
     engine::VariantVector goods;
@@ -206,10 +206,10 @@ bool Game::updateUserAllGoodsCallback(const std::string& body) {
 
 bool Game::updateUserRoleInfoCallBack(const std::string& body) {
     ServerReply reply(body, "user role info");
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
-    const ServerReply::Value& data = reply.object(reply.root(), "data");
+    const ServerReply::Value& data = reply.data();
     engine::VariantMap role;
     for (const char* name : {"yuanbao", "fold", "gold", "fold_time", "name"}) {
         role[name] = reply.text(data, name);

@@ -422,7 +422,7 @@ bool General::setGeneralUpgradeCallback(const std::string& body) {
 
 bool General::updateUserGeneralFragmentCallback(const std::string& body) {
     ServerReply reply(body, "user general fragments");
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
     engine::VariantVector records;
@@ -440,10 +440,10 @@ bool General::updateUserGeneralFragmentCallback(const std::string& body) {
 
 bool General::composeUserGeneralFragmentCallback(const std::string& body) {
     ServerReply reply(body, "compose general fragments");
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
-    const int num = reply.integer(reply.object(reply.root(), "data"), "num");
+    const int num = reply.integer(reply.data(), "num");
     if (reply.ok()) {
         engine::VariantMap payload{{"num", num}, {"gold", User::getInstance()->getGold()}};
         announce(AFTER_COMPOSE_FRAGMENT, &payload);
@@ -453,10 +453,10 @@ bool General::composeUserGeneralFragmentCallback(const std::string& body) {
 
 bool General::saleUserGeneralFragmentCallback(const std::string& body) {
     ServerReply reply(body, "sell general fragments");
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
-    const ServerReply::Value& data = reply.object(reply.root(), "data");
+    const ServerReply::Value& data = reply.data();
     engine::VariantMap payload;
     for (const char* name : {"gid", "goldNum", "num"}) {
         payload[name] = reply.integer(data, name);
@@ -469,16 +469,16 @@ bool General::saleUserGeneralFragmentCallback(const std::string& body) {
 
 bool General::saleGeneralCallback(const std::string& body) {
     ServerReply reply(body, "sell general");
-    if (reply.has(reply.root(), "data")) {
-        reply.integer(reply.object(reply.root(), "data"), "gold");
+    if (reply.hasData()) {
+        reply.integer(reply.data(), "gold");
     }
     return reply.ok();
 }
 
 bool General::deleteAGeneralCallback(const std::string& body) {
     ServerReply reply(body, "delete general");
-    if (reply.has(reply.root(), "data")) {
-        reply.present(reply.object(reply.root(), "data"), "result");
+    if (reply.hasData()) {
+        reply.present(reply.data(), "result");
     }
     return reply.ok();
 }

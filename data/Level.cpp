@@ -297,10 +297,10 @@ void Level::init() {
 
 bool Level::startBattleCallback(const std::string& body) {
     ServerReply reply(body, "start battle");
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
-    std::string key = reply.text(reply.object(reply.root(), "data"), "barrier_key");
+    std::string key = reply.text(reply.data(), "barrier_key");
     if (reply.ok()) {
         battleKey_ = std::move(key);
         Battle::getInstance()->getBattleByID(levelNum_, difficulty_);
@@ -314,7 +314,7 @@ bool Level::endBattleCallback(const std::string& body) {
     if (reply.integer(reply.root(), "code") != 0) {
         return reply.ok();
     }
-    const int gold = reply.integer(reply.object(reply.root(), "data"), "add_gold");
+    const int gold = reply.integer(reply.data(), "add_gold");
     if (!reply.ok()) {
         return false;
     }
@@ -329,10 +329,10 @@ bool Level::endBattleCallback(const std::string& body) {
 
 bool Level::getWebLevelInfoCallback(const std::string& body) {
     ServerReply reply(body, "level info");
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
-    const ServerReply::Value& data = reply.object(reply.root(), "data");
+    const ServerReply::Value& data = reply.data();
     if (reply.has(data, "result")) {
         normalProgress_ = hardProgress_ = webLastLevel_ = FIRST_LEVEL - 1;
         webLastDifficulty_ = 0;

@@ -255,7 +255,7 @@ void Lottery::updateLotteryResults(int num) {
 
 bool Lottery::updateLotteryResultsCallback(const std::string& body) {
     ServerReply reply(body, GASHAPON);
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
     engine::VariantVector draws;

@@ -224,13 +224,13 @@ void Mail::updateUserMails(const std::string& beginTime, const std::string& vers
 
 bool Mail::updateUserMailCallback(const std::string& body) {
     ServerReply reply(body, MAIL_LIST);
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         if (reply.ok()) {
             storeMailReply(engine::Variant());
         }
         return reply.ok();
     }
-    const ServerReply::Value& data = reply.object(reply.root(), "data");
+    const ServerReply::Value& data = reply.data();
     const std::string end = reply.text(data, "end_time");
     engine::VariantVector mails;
     for (const ServerReply::Value& element : reply.array(data, "list").GetArray()) {

@@ -302,10 +302,10 @@ const char* const ADD_YUANBAO = "user.php?ac=add_yuanbao";
 // number text.
 bool announceBalances(const std::string& body, const char* action, bool yuanbaoAsText) {
     ServerReply reply(body, action);
-    if (!reply.has(reply.root(), "data")) {
+    if (!reply.hasData()) {
         return reply.ok();
     }
-    const ServerReply::Value& data = reply.object(reply.root(), "data");
+    const ServerReply::Value& data = reply.data();
     const int yuanbao =
         yuanbaoAsText ? reply.textInteger(data, "yuanbao") : reply.integer(data, "yuanbao");
     const int gold = yuanbaoAsText ? reply.integer(data, "gold") : reply.textInteger(data, "gold");

@@ -29,6 +29,10 @@ class ServerReply {
 
     // Whether the object has the member, of any kind.
     bool has(const Value& object, const char* name) const;
+    // Whether the reply carries "data", of any kind.
+    bool hasData() const { return has(root(), "data"); }
+    // The reply's "data", which must be an object.
+    const Value& data() { return object(root(), "data"); }
     // The same, but a missing member refuses the reply.
     bool present(const Value& from, const char* name);
     const Value& object(const Value& from, const char* name);

@@ -203,7 +203,7 @@ void Skillenhance::init() {
 
 bool Skillenhance::updateAllSkillEnhanceCallback(const std::string& body) {
     ServerReply reply(body, "all skill enhance");
-    if (reply.ok() && reply.has(reply.root(), "data")) {
+    if (reply.ok() && reply.hasData()) {
         announce(GET_ALL_SKILLENHANCE);
     }
     return reply.ok();
@@ -215,9 +215,8 @@ bool Skillenhance::setUpgradeSkillEnhanceCallback(const std::string& body) {
 
 bool Skillenhance::updateUpgradeConditionsCallback(const std::string& body) {
     ServerReply reply(body, "skill enhance conditions");
-    if (reply.has(reply.root(), "data")) {
-        const ServerReply::Value& general =
-            reply.object(reply.object(reply.root(), "data"), "need_general");
+    if (reply.hasData()) {
+        const ServerReply::Value& general = reply.object(reply.data(), "need_general");
         reply.integer(general, "gid");
         reply.integer(general, "num");
         reply.text(general, "name");
