@@ -21,9 +21,8 @@ class Memories {
     engine::Variant getMem(const std::string& key) const;
     engine::Variant getMem(int id) const { return getMem(std::to_string(id)); }
 
-    // Kept for callers that track it; stored values never expire.
+    // Stored values never expire: the value is kept and nothing reads it.
     void setExpire(int seconds) { expire_ = seconds; }
-    int getExpire() const { return expire_; }
 
     // {"time": now in seconds since 1970, "from": "mem"}.
     engine::VariantMap markUp() const;
