@@ -153,11 +153,8 @@ int General::getGeneralNumbyGid(int gid) {
 }
 
 int General::samegidGeneralNum(int gid) {
-    const engine::VariantVector rows =
-        db_->getAll("SELECT `gid` FROM `user_general`" + ofPlayer()).asVariantVector();
-    return static_cast<int>(std::count_if(
-        rows.begin(), rows.end(),
-        [gid](const engine::Variant& row) { return row.asVariantMap().at("gid").asInt() == gid; }));
+    // The same count as getGeneralNumbyGid; the database counts it.
+    return getGeneralNumbyGid(gid);
 }
 
 bool General::isHaveGeneralByGid(int gid) {
