@@ -32,9 +32,19 @@ Container readWhole(const std::string& fullPath) {
     if (fullPath.empty()) {
         return result;
     }
-    std::ifstream in(fullPath, std::ios::binary);
-    if (in) {
-        result.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One sized read: every start reads all seed files, so this is on the start-up path.
+    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return result;
+    }
+    const std::streamsize size = in.tellg();
+    if (size <= 0) {
+        return result;
+    }
+    result.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(result.data()), size)) {
+        result.resize(static_cast<size_t>(in.gcount()));
     }
     return result;
 }
