@@ -2,6 +2,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/Texture.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -18,17 +19,9 @@ TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMap
 }
 
 TextAtlas::~TextAtlas() {
-    setTexture(nullptr);
-}
-
-void TextAtlas::setTexture(Texture* texture) {
-    if (texture) {
-        texture->retain();
-    }
     if (texture_) {
         texture_->release();
     }
-    texture_ = texture;
 }
 
 bool TextAtlas::init() {
@@ -57,7 +50,7 @@ void TextAtlas::setProperty(const std::string& text, const std::string& charMapF
     itemWidth_ = itemWidth > 0 ? itemWidth : 0;
     itemHeight_ = itemHeight > 0 ? itemHeight : 0;
     startChar_ = startCharMap.empty() ? 0 : static_cast<unsigned char>(startCharMap[0]);
-    setTexture(TextureCache::getInstance()->addImage(charMapFile));
+    setRetained(texture_, TextureCache::getInstance()->addImage(charMapFile));
     if (!texture_) {
         log("TextAtlas: no picture \"%s\", the text stays empty", charMapFile.c_str());
     }
@@ -103,7 +96,7 @@ Widget* TextAtlas::createCloneInstance() const {
 void TextAtlas::copySpecialProperties(const Widget* model) {
     const auto* atlas = static_cast<const TextAtlas*>(model);
     charMapFile_ = atlas->charMapFile_;
-    setTexture(atlas->texture_);
+    setRetained(texture_, atlas->texture_);
     itemWidth_ = atlas->itemWidth_;
     itemHeight_ = atlas->itemHeight_;
     startChar_ = atlas->startChar_;

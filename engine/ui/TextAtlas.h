@@ -38,7 +38,6 @@ class TextAtlas : public Widget {
     void onSizeChanged() override;
 
   private:
-    void setTexture(Texture* texture);
     void rebuildGlyphs();
 
     Node* glyphs_ = nullptr;
