@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/Create.h"
+#include "engine/base/Utf8.h"
 #include "engine/platform/Texture.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
@@ -27,18 +28,6 @@ int textWidth(TTF_Font* font, const std::string& text) {
     return width;
 }
 
-// Byte length of the first `characters` UTF-8 characters of `text`.
-size_t utf8Prefix(const std::string& text, int characters) {
-    size_t i = 0;
-    for (int n = 0; n < characters && i < text.size(); ++n) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) {
-            ++i;
-        }
-    }
-    return i;
-}
-
 // Greedy breaking of one paragraph to `maxWidth`: at the last space that fits when there is
 // one (words), else at the last character that fits (CJK text has no spaces). At least one
 // character goes on each line, so a glyph wider than the box cannot loop forever.
@@ -51,7 +40,7 @@ std::vector<std::string> wrap(TTF_Font* font, std::string paragraph, int maxWidt
             lines.push_back(paragraph);
             break;
         }
-        size_t cut = utf8Prefix(paragraph, std::max(count, 1));
+        size_t cut = Utf8::prefixLength(paragraph, static_cast<size_t>(std::max(count, 1)));
         if (cut >= paragraph.size()) {
             lines.push_back(paragraph);
             break;

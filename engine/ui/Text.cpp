@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/base/Create.h"
-#include "engine/ui/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 

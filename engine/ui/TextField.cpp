@@ -1,13 +1,13 @@
 #include "engine/ui/TextField.h"
 
 #include "engine/base/Create.h"
+#include "engine/base/Utf8.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/IMEDispatcher.h"
 #include "engine/scene/Label.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 

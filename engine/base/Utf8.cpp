@@ -1,4 +1,4 @@
-#include "engine/ui/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 
@@ -22,13 +22,17 @@ size_t Utf8::length(const std::string& text) {
 }
 
 std::string Utf8::prefix(const std::string& text, size_t count) {
+    return text.substr(0, prefixLength(text, count));
+}
+
+size_t Utf8::prefixLength(const std::string& text, size_t count) {
     size_t characters = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (!isContinuation(static_cast<unsigned char>(text[i])) && characters++ == count) {
-            return text.substr(0, i);
+            return i;
         }
     }
-    return text;
+    return text.size();
 }
 
 std::string Utf8::withoutLastCharacter(const std::string& text) {
