@@ -14,6 +14,11 @@ namespace {
 constexpr float kChildFocusCancelOffset = 10.0f;
 const char* const kAutoScrollKey = "ScrollView.autoScroll";
 
+// A coordinate of the inner container's corner kept between `lowest` and 0.
+float withinScrollRange(float value, float lowest) {
+    return std::min(0.0f, std::max(lowest, value));
+}
+
 float quintEaseOut(float t) {
     const float u = t - 1.0f;
     return u * u * u * u * u + 1.0f;
@@ -47,11 +52,10 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     const Vec2 position = inner_->getPosition();
     inner_->setContentSize(grown);
     // Keep the top edge (and the left edge) where they were, within the scroll range.
-    const float minX = view.width - grown.width;
-    const float minY = view.height - grown.height;
+    const Vec2 lowest = lowestInnerPosition();
     const float y = position.y + old.height - grown.height;
     inner_->setPosition(
-        Vec2(std::min(0.0f, std::max(minX, position.x)), std::min(0.0f, std::max(minY, y))));
+        Vec2(withinScrollRange(position.x, lowest.x), withinScrollRange(y, lowest.y)));
 }
 
 void ScrollView::setInnerContainerPosition(const Vec2& position) {
@@ -60,11 +64,8 @@ void ScrollView::setInnerContainerPosition(const Vec2& position) {
         return;
     }
     inner_->setPosition(position);
-    const Size& view = getContentSize();
-    const Size& inner = inner_->getContentSize();
-    const float minX = view.width - inner.width;
-    const float minY = view.height - inner.height;
-    if (position.y <= minY && old.y > minY) {
+    const Vec2 lowest = lowestInnerPosition();
+    if (position.y <= lowest.y && old.y > lowest.y) {
         dispatchScrollEvent(EventType::SCROLL_TO_TOP);
     }
     if (position.y >= 0 && old.y < 0) {
@@ -73,7 +74,7 @@ void ScrollView::setInnerContainerPosition(const Vec2& position) {
     if (position.x >= 0 && old.x < 0) {
         dispatchScrollEvent(EventType::SCROLL_TO_LEFT);
     }
-    if (position.x <= minX && old.x > minX) {
+    if (position.x <= lowest.x && old.x > lowest.x) {
         dispatchScrollEvent(EventType::SCROLL_TO_RIGHT);
     }
     dispatchScrollEvent(EventType::SCROLLING);
@@ -85,14 +86,18 @@ void ScrollView::dispatchScrollEvent(EventType type) {
     }
 }
 
+Vec2 ScrollView::lowestInnerPosition() const {
+    const Size& view = getContentSize();
+    const Size& inner = inner_->getContentSize();
+    return Vec2(view.width - inner.width, view.height - inner.height);
+}
+
 float ScrollView::positionXForPercent(float percent) const {
-    const float minX = getContentSize().width - inner_->getContentSize().width;
-    return minX * percent / 100.0f;
+    return lowestInnerPosition().x * percent / 100.0f;
 }
 
 float ScrollView::positionYForPercent(float percent) const {
-    const float minY = getContentSize().height - inner_->getContentSize().height;
-    return minY * (1.0f - percent / 100.0f);
+    return lowestInnerPosition().y * (1.0f - percent / 100.0f);
 }
 
 // --- jumps
@@ -208,14 +213,13 @@ bool ScrollView::isScrollingTouch(const Touch* touch) {
 }
 
 void ScrollView::dragBy(const Vec2& delta) {
-    const Size& view = getContentSize();
-    const Size& inner = inner_->getContentSize();
+    const Vec2 lowest = lowestInnerPosition();
     Vec2 position = inner_->getPosition();
     if (direction_ == Direction::HORIZONTAL || direction_ == Direction::BOTH) {
-        position.x = std::min(0.0f, std::max(view.width - inner.width, position.x + delta.x));
+        position.x = withinScrollRange(position.x + delta.x, lowest.x);
     }
     if (direction_ == Direction::VERTICAL || direction_ == Direction::BOTH) {
-        position.y = std::min(0.0f, std::max(view.height - inner.height, position.y + delta.y));
+        position.y = withinScrollRange(position.y + delta.y, lowest.y);
     }
     setInnerContainerPosition(position);
 }

@@ -91,6 +91,9 @@ class ScrollView : public Layout {
     static bool isScrollingTouch(const Touch* touch);
 
   private:
+    // The inner container's corner when its top and right edges are on the view's: the low end
+    // of the scroll range, whose high end is (0, 0).
+    Vec2 lowestInnerPosition() const;
     // The inner container's position for percents of the scroll range.
     float positionXForPercent(float percent) const;
     float positionYForPercent(float percent) const;
