@@ -1,11 +1,7 @@
 #include "core/web/Client.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,27 +12,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "support/Harness.h"
-
-// The resolver headers under httplib define STATUS as a macro.
-#undef STATUS
+#include "support/LoopbackServer.h"
 
 namespace {
 
 using engine::Variant;
 using engine::VariantMap;
-
-// A loopback port that refuses connections: bound once to learn a free number, then closed.
-int refusingPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 TEST(WebClientForm, EncodesKeysAndValuesAsAnHtmlForm) {
     const std::pair<VariantMap, std::string> cases[] = {
@@ -61,38 +42,34 @@ class WebClient : public engine_test::HeadlessTest {
         char pattern[] = "/tmp/brimel-webclient-XXXXXX";
         dir_ = mkdtemp(pattern);
         engine::FileUtils::getInstance()->setWritablePath(dir_);
-        server_.Post("/echo", [this](const httplib::Request& request, httplib::Response& reply) {
-            received_ = request.body;
-            receivedCode_ = request.get_param_value("code");
-            reply.set_content("got " + request.body, "text/plain");
-        });
-        server_.Post("/zero", [](const httplib::Request&, httplib::Response& reply) {
+        server_.server().Post("/echo",
+                              [this](const httplib::Request& request, httplib::Response& reply) {
+                                  received_ = request.body;
+                                  receivedCode_ = request.get_param_value("code");
+                                  reply.set_content("got " + request.body, "text/plain");
+                              });
+        server_.server().Post("/zero", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_content(std::string("{\"a\":\0\"b\"}", 10), "application/json");
         });
-        server_.Post("/fail", [](const httplib::Request&, httplib::Response& reply) {
+        server_.server().Post("/fail", [](const httplib::Request&, httplib::Response& reply) {
             reply.status = 503;
             reply.set_content("{\"code\":0}", "application/json");
         });
-        server_.Post("/login", [](const httplib::Request&, httplib::Response& reply) {
+        server_.server().Post("/login", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_header("Set-Cookie", "session=s1; Path=/");
             reply.set_content("in", "text/plain");
         });
-        server_.Post("/whoami", [](const httplib::Request& request, httplib::Response& reply) {
-            reply.set_content(request.get_header_value("Cookie"), "text/plain");
-        });
-        const int port = server_.bind_to_any_port("127.0.0.1");
-        listener_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        serverUrl_ = "http://127.0.0.1:" + std::to_string(port) + "/";
-        web::Client::setServerUrl(serverUrl_);
+        server_.server().Post(
+            "/whoami", [](const httplib::Request& request, httplib::Response& reply) {
+                reply.set_content(request.get_header_value("Cookie"), "text/plain");
+            });
+        server_.start();
+        web::Client::setServerUrl(server_.url());
     }
 
     void TearDown() override {
         engine::HttpClient::destroyInstance();
         server_.stop();
-        listener_.join();
         web::Client::setServerUrl(BRIMEL_SERVER_URL);
         HeadlessTest::TearDown();
         std::filesystem::remove_all(dir_);
@@ -142,10 +119,8 @@ class WebClient : public engine_test::HeadlessTest {
 
     std::string url(const std::string& page) const { return web::Client::getServerUrl() + page; }
 
-    httplib::Server server_;
-    std::thread listener_;
+    engine_test::LoopbackServer server_;
     std::string dir_;
-    std::string serverUrl_;
     std::string received_;
     std::string receivedCode_;
 };
@@ -183,7 +158,7 @@ TEST_F(WebClient, FailuresReachTheErrorPathOnly) {
         web::Client::ERR, [&](engine::EventCustom*) { centralHeard = true; });
 
     Outcome refused;
-    web::Client::setServerUrl("http://127.0.0.1:" + std::to_string(refusingPort()) + "/");
+    web::Client::setServerUrl(engine_test::LoopbackServer::refusingUrl());
     web::Client* unreachable = loggedClient("echo", refused);
     unreachable->send(VariantMap{{"a", Variant("1")}});
     receive(unreachable, refused);
@@ -191,7 +166,7 @@ TEST_F(WebClient, FailuresReachTheErrorPathOnly) {
     // No response arrived, so there is no status.
     EXPECT_EQ(refused.log, (std::vector<std::string>{"event error", "error callback"}));
 
-    web::Client::setServerUrl(serverUrl_);
+    web::Client::setServerUrl(server_.url());
     Outcome rejected;
     web::Client* client = loggedClient("fail", rejected);
     client->send(VariantMap{{"a", Variant("1")}});
