@@ -1,7 +1,5 @@
 #include "data/Coefficient.h"
 
-#include <string>
-
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "data/Shared.h"
@@ -13,18 +11,11 @@ const char* const Coefficient::TABLE_GENERAL_COEFFICIENT = "generalcoefficient";
 Coefficient::Coefficient() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
 engine::VariantMap Coefficient::getCoeDataByQuality(int quality) {
-    return db_
-        ->getRow("SELECT * FROM `generalcoefficient` WHERE `quality` = " + std::to_string(quality) +
-                 " LIMIT 1")
-        .asVariantMap();
+    return rowWhere(db_, TABLE_GENERAL_COEFFICIENT, "quality", quality);
 }
 
 int Coefficient::readInt(const char* column, int quality) {
-    return db_
-        ->getOne(std::string("SELECT `") + column +
-                 "` FROM `generalcoefficient` WHERE `quality` = " + std::to_string(quality) +
-                 " LIMIT 1")
-        .asInt();
+    return valueWhere(db_, TABLE_GENERAL_COEFFICIENT, column, "quality", quality).asInt();
 }
 
 int Coefficient::getSkillCDTByquality(int quality) {

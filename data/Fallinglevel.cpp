@@ -28,10 +28,7 @@ engine::VariantVector Fallinglevel::getBarrierByGid(int gid) {
 }
 
 int Fallinglevel::firstOf(const char* column, int gid) {
-    return db_
-        ->getOne(std::string("SELECT `") + column + "` FROM `generalfragment_falling` WHERE " +
-                 "`gid` = " + std::to_string(gid) + " ORDER BY `rowid` LIMIT 1")
-        .asInt();
+    return valueWhere(db_, TABLE_GENERALFRAGMENT_FALLING, column, "gid", gid).asInt();
 }
 
 int Fallinglevel::getFragmentStageByGid(int gid) {

@@ -1,7 +1,5 @@
 #include "data/FragmentPrice.h"
 
-#include <string>
-
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "data/Shared.h"
@@ -13,17 +11,11 @@ const char* const FragmentPrice::TABLE_GENERALFRAGMENT_PRICE = "generalfragment_
 FragmentPrice::FragmentPrice() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
 engine::VariantMap FragmentPrice::getPriceDataByQuality(int quality) {
-    return db_
-        ->getRow("SELECT * FROM `generalfragment_price` WHERE `quality` = " +
-                 std::to_string(quality) + " LIMIT 1")
-        .asVariantMap();
+    return rowWhere(db_, TABLE_GENERALFRAGMENT_PRICE, "quality", quality);
 }
 
 int FragmentPrice::column(const char* name, int quality) {
-    return db_
-        ->getOne(std::string("SELECT `") + name + "` FROM `generalfragment_price` WHERE " +
-                 "`quality` = " + std::to_string(quality) + " LIMIT 1")
-        .asInt();
+    return valueWhere(db_, TABLE_GENERALFRAGMENT_PRICE, name, "quality", quality).asInt();
 }
 
 int FragmentPrice::getComposePriceByquality(int quality) {

@@ -24,8 +24,6 @@ class JinBiJiangLi : public Singleton<JinBiJiangLi> {
   private:
     JinBiJiangLi();
 
-    engine::VariantMap rowById(const char* table, int id);
-
     DBSqlite* db_;
 };
 

@@ -230,15 +230,11 @@ engine::VariantMap Level::getUserBarrier() {
 }
 
 engine::VariantMap Level::getLevelByID(int id) {
-    return db_
-        ->getRow(std::string("SELECT * FROM `") + TABLE_LEVEL +
-                 "` WHERE `lid` = " + std::to_string(id))
-        .asVariantMap();
+    return rowWhere(db_, TABLE_LEVEL, "lid", id);
 }
 
 engine::Variant Level::levelValue(const char* column) {
-    return db_->getOne(std::string("SELECT `") + column + "` FROM `" + TABLE_LEVEL +
-                       "` WHERE `lid` = " + std::to_string(levelNum_));
+    return valueWhere(db_, TABLE_LEVEL, column, "lid", levelNum_);
 }
 
 int Level::getFirst() {
@@ -262,10 +258,8 @@ void Level::add104() {
 }
 
 int Level::getAddGold() {
-    return db_
-        ->getOne(std::string("SELECT `") + (difficulty_ != 0 ? "out2_gold" : "out_gold") +
-                 "` FROM `" + TABLE_BARRIER_LIST + "` WHERE `num` = " + std::to_string(levelNum_))
-        .asInt();
+    const char* column = difficulty_ != 0 ? "out2_gold" : "out_gold";
+    return valueWhere(db_, TABLE_BARRIER_LIST, column, "num", levelNum_).asInt();
 }
 
 void Level::setTestData(const engine::VariantMap& stats) {

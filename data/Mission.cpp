@@ -51,21 +51,17 @@ const char* const Mission::TABLE_MISSION_PROGRESS = "mission_progress";
 
 Mission::Mission() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
-engine::VariantMap Mission::rowOf(const char* table, const std::string& where) {
-    return db_->getRow(std::string("SELECT * FROM `") + table + "` WHERE " + where).asVariantMap();
-}
-
 engine::VariantMap Mission::getMissionByMiD(int mid) {
-    return rowOf(TABLE_MISSION, "`mid` = " + std::to_string(mid));
+    return rowWhere(db_, TABLE_MISSION, "mid", mid);
 }
 
 engine::VariantMap Mission::getPanelByPiD(int pid) {
-    return rowOf(TABLE_MISSION_PROGRESS, "`pid` = " + std::to_string(pid));
+    return rowWhere(db_, TABLE_MISSION_PROGRESS, "pid", pid);
 }
 
 engine::VariantMap Mission::getPanelByMiD(int mid) {
-    return rowOf(TABLE_MISSION_PROGRESS,
-                 "`mid` = " + std::to_string(mid) + " ORDER BY `pid` LIMIT 1");
+    // `pid` is the table's rowid: the first panel in table order is the lowest.
+    return rowWhere(db_, TABLE_MISSION_PROGRESS, "mid", mid);
 }
 
 int Mission::missionValue(int mid, const char* column) {

@@ -107,7 +107,6 @@ class Mission : public Singleton<Mission> {
   private:
     Mission();
 
-    engine::VariantMap rowOf(const char* table, const std::string& where);
     // One column of one row as an integer; 0 when missing.
     int missionValue(int mid, const char* column);
     int panelValue(int pid, const char* column);

@@ -22,6 +22,24 @@ bool setPlayerValue(DBSqlite* db, const char* table, const char* column,
                      ofPlayer());
 }
 
+namespace {
+
+std::string firstWhere(const char* table, const char* keyColumn, int key) {
+    return std::string(" FROM `") + table + "` WHERE `" + keyColumn + "` = " + std::to_string(key) +
+           " ORDER BY `rowid` LIMIT 1";
+}
+
+}  // namespace
+
+engine::VariantMap rowWhere(DBSqlite* db, const char* table, const char* keyColumn, int key) {
+    return db->getRow("SELECT *" + firstWhere(table, keyColumn, key)).asVariantMap();
+}
+
+engine::Variant valueWhere(DBSqlite* db, const char* table, const char* column,
+                           const char* keyColumn, int key) {
+    return db->getOne(std::string("SELECT `") + column + "`" + firstWhere(table, keyColumn, key));
+}
+
 void announce(const char* name, void* payload) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
 }

@@ -20,6 +20,13 @@ engine::Variant playerValue(DBSqlite* db, const char* table, const char* column)
 bool setPlayerValue(DBSqlite* db, const char* table, const char* column,
                     const std::string& sqlValue);
 
+// The first row, in table order, of a static table whose `keyColumn` is `key`; an empty map when
+// there is none or it cannot be read.
+engine::VariantMap rowWhere(DBSqlite* db, const char* table, const char* keyColumn, int key);
+// One column of that row; the empty text when there is none or it cannot be read.
+engine::Variant valueWhere(DBSqlite* db, const char* table, const char* column,
+                           const char* keyColumn, int key);
+
 // Sends the event on the central dispatcher; the payload is valid during the dispatch only.
 void announce(const char* name, void* payload = nullptr);
 

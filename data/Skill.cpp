@@ -15,17 +15,12 @@ const char* const Skill::TABLE_SKILL_ENEMY = "skill_enemy";
 
 Skill::Skill() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
-engine::VariantMap Skill::rowWhere(const char* table, const std::string& condition) {
-    return db_->getRow(std::string("SELECT * FROM `") + table + "` WHERE " + condition)
-        .asVariantMap();
-}
-
 engine::VariantMap Skill::getSkillByID(int sid) {
-    return rowWhere(TABLE_SKILL, "`sid` = " + std::to_string(sid));
+    return rowWhere(db_, TABLE_SKILL, "sid", sid);
 }
 
 engine::VariantMap Skill::getSkillDataBySid(int sid2) {
-    return rowWhere(TABLE_SKILL, "`sid2` = " + std::to_string(sid2));
+    return rowWhere(db_, TABLE_SKILL, "sid2", sid2);
 }
 
 engine::VariantMap Skill::getSkillByGID(int gid) {
@@ -34,12 +29,14 @@ engine::VariantMap Skill::getSkillByGID(int gid) {
 }
 
 engine::VariantMap Skill::getSkillData(int sid, int quality) {
-    return rowWhere(TABLE_SKILL_DATA, "`sid` = " + std::to_string(sid) +
-                                          " AND `quality` = " + std::to_string(quality));
+    return db_
+        ->getRow(std::string("SELECT * FROM `") + TABLE_SKILL_DATA + "` WHERE `sid` = " +
+                 std::to_string(sid) + " AND `quality` = " + std::to_string(quality))
+        .asVariantMap();
 }
 
 engine::VariantMap Skill::getEnemySkillData(int sid) {
-    return rowWhere(TABLE_SKILL_ENEMY, "`sid` = " + std::to_string(sid));
+    return rowWhere(db_, TABLE_SKILL_ENEMY, "sid", sid);
 }
 
 void Skill::init() {

@@ -28,8 +28,6 @@ class Skill : public Singleton<Skill> {
   private:
     Skill();
 
-    engine::VariantMap rowWhere(const char* table, const std::string& condition);
-
     DBSqlite* db_;
 };
 

@@ -12,17 +12,11 @@ const char* const Soldier::DATA_SOLDIER = "soldier_data";
 
 Soldier::Soldier() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
-engine::VariantMap Soldier::rowOf(const char* table, int sid) {
-    return db_
-        ->getRow(std::string("SELECT * FROM `") + table + "` WHERE `sid` = " + std::to_string(sid))
-        .asVariantMap();
-}
-
 engine::VariantMap Soldier::getSoldierByID(int sid) {
-    return rowOf(TABLE_SOLDIER, sid);
+    return rowWhere(db_, TABLE_SOLDIER, "sid", sid);
 }
 engine::VariantMap Soldier::getBigSoldierByID(int sid) {
-    return rowOf(TABLE_SSOLDIER, sid);
+    return rowWhere(db_, TABLE_SSOLDIER, "sid", sid);
 }
 
 std::string Soldier::getSoldierIcon(int sid) {

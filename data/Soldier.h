@@ -29,8 +29,6 @@ class Soldier : public Singleton<Soldier> {
   private:
     Soldier();
 
-    engine::VariantMap rowOf(const char* table, int sid);
-
     DBSqlite* db_;
 };
 
