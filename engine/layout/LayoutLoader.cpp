@@ -274,6 +274,82 @@ void readListView(ListView* list, const JsonObject& o) {
     list->setGravity(gravity);
 }
 
+Node* createNested(const JsonObject& o) {
+    std::string file;
+    if (!o.getString("file", file)) {
+        o.problem("a nested layout without \"file\", an empty node stands in");
+        return Node::create();
+    }
+    const std::vector<std::string>& open = filesInProgress();
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);
+    if (std::find(open.begin(), open.end(), fullPath) != open.end()) {
+        o.problem("the nested layout \"" + file + "\" contains itself, an empty node stands in");
+        return Node::create();
+    }
+    Node* root = LayoutLoader::createNode(file);
+    std::string animation;
+    bool play = false;
+    if (o.getString("play", animation) || (o.getBool("play", play) && play)) {
+        bool loop = true;
+        o.getBool("loop", loop);
+        Timeline* timeline = LayoutLoader::createTimeline(file);
+        root->runAction(timeline);
+        if (animation.empty()) {
+            timeline->gotoFrameAndPlay(0, loop);
+        } else {
+            timeline->play(animation, loop);
+        }
+    }
+    return root;
+}
+
+Node* createParticle(const JsonObject& o) {
+    std::string file;
+    if (!o.getString("file", file) || !FileUtils::getInstance()->isFileExist(file)) {
+        o.problem("no particle list \"" + file + "\", an empty node stands in");
+        return Node::create();
+    }
+    return ParticleSystem::create(file);
+}
+
+template <class T>
+Node* make(const JsonObject&) {
+    return T::create();
+}
+
+template <class T, void (*read)(T*, const JsonObject&)>
+void readAs(Node* node, const JsonObject& o) {
+    read(static_cast<T*>(node), o);
+}
+
+// A node type of the format: how to make its node and read its own keys.
+struct Kind {
+    Node* (*make)(const JsonObject& o);
+    void (*readOptions)(Node* node, const JsonObject& o);
+};
+
+const std::map<std::string, Kind>& kinds() {
+    static const std::map<std::string, Kind> kinds = {
+        {"node", {make<Node>, nullptr}},
+        {"sprite", {make<Sprite>, readAs<Sprite, readSprite>}},
+        {"image", {make<ImageView>, readAs<ImageView, readImage>}},
+        {"button", {make<Button>, readAs<Button, readButton>}},
+        {"text", {make<Text>, readAs<Text, readText>}},
+        {"text-atlas", {make<TextAtlas>, readAs<TextAtlas, readTextAtlas>}},
+        {"loading-bar", {make<LoadingBar>, readAs<LoadingBar, readLoadingBar>}},
+        {"slider", {make<Slider>, readAs<Slider, readSlider>}},
+        {"check-box", {make<CheckBox>, readAs<CheckBox, readCheckBox>}},
+        {"text-field", {make<TextField>, readAs<TextField, readTextField>}},
+        {"panel", {make<Layout>, readAs<Layout, readPanel>}},
+        {"layout", {make<Layout>, readAs<Layout, readPanel>}},
+        {"scroll-view", {make<ScrollView>, readAs<ScrollView, readScrollView>}},
+        {"list-view", {make<ListView>, readAs<ListView, readListView>}},
+        {"particle", {createParticle, nullptr}},
+        {"nested", {createNested, nullptr}},
+    };
+    return kinds;
+}
+
 // Builds one node description and what it holds.
 class Builder {
   public:
@@ -283,86 +359,23 @@ class Builder {
         const JsonObject o(value, file_, path);
         std::string type = "node";
         o.getString("type", type);
-        Node* node = create(type, o);
+        auto kind = kinds().find(type);
+        const bool known = kind != kinds().end();
+        if (!known) {
+            o.problem("unknown type \"" + type + "\", an empty node stands in");
+        }
+        Node* node = known ? kind->second.make(o) : Node::create();
         Widget* widget = dynamic_cast<Widget*>(node);
         readSize(node, widget, o);
-        readOptions(node, o);
+        if (known && kind->second.readOptions) {
+            kind->second.readOptions(node, o);
+        }
         readCommon(node, widget, o);
         readChildren(node, o);
         return node;
     }
 
   private:
-    Node* create(const std::string& type, const JsonObject& o) const {
-        static const std::map<std::string, Node* (*)()> makers = {
-            {"node", [] { return Node::create(); }},
-            {"sprite", [] { return static_cast<Node*>(Sprite::create()); }},
-            {"image", [] { return static_cast<Node*>(ImageView::create()); }},
-            {"button", [] { return static_cast<Node*>(Button::create()); }},
-            {"text", [] { return static_cast<Node*>(Text::create()); }},
-            {"text-atlas", [] { return static_cast<Node*>(TextAtlas::create()); }},
-            {"loading-bar", [] { return static_cast<Node*>(LoadingBar::create()); }},
-            {"slider", [] { return static_cast<Node*>(Slider::create()); }},
-            {"check-box", [] { return static_cast<Node*>(CheckBox::create()); }},
-            {"text-field", [] { return static_cast<Node*>(TextField::create()); }},
-            {"panel", [] { return static_cast<Node*>(Layout::create()); }},
-            {"layout", [] { return static_cast<Node*>(Layout::create()); }},
-            {"scroll-view", [] { return static_cast<Node*>(ScrollView::create()); }},
-            {"list-view", [] { return static_cast<Node*>(ListView::create()); }},
-        };
-        if (type == "nested") {
-            return createNested(o);
-        }
-        if (type == "particle") {
-            return createParticle(o);
-        }
-        auto it = makers.find(type);
-        if (it == makers.end()) {
-            o.problem("unknown type \"" + type + "\", an empty node stands in");
-            return Node::create();
-        }
-        return it->second();
-    }
-
-    Node* createNested(const JsonObject& o) const {
-        std::string file;
-        if (!o.getString("file", file)) {
-            o.problem("a nested layout without \"file\", an empty node stands in");
-            return Node::create();
-        }
-        const std::vector<std::string>& open = filesInProgress();
-        const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);
-        if (std::find(open.begin(), open.end(), fullPath) != open.end()) {
-            o.problem("the nested layout \"" + file +
-                      "\" contains itself, an empty node stands in");
-            return Node::create();
-        }
-        Node* root = LayoutLoader::createNode(file);
-        std::string animation;
-        bool play = false;
-        if (o.getString("play", animation) || (o.getBool("play", play) && play)) {
-            bool loop = true;
-            o.getBool("loop", loop);
-            Timeline* timeline = LayoutLoader::createTimeline(file);
-            root->runAction(timeline);
-            if (animation.empty()) {
-                timeline->gotoFrameAndPlay(0, loop);
-            } else {
-                timeline->play(animation, loop);
-            }
-        }
-        return root;
-    }
-
-    Node* createParticle(const JsonObject& o) const {
-        std::string file;
-        if (!o.getString("file", file) || !FileUtils::getInstance()->isFileExist(file)) {
-            o.problem("no particle list \"" + file + "\", an empty node stands in");
-            return Node::create();
-        }
-        return ParticleSystem::create(file);
-    }
-
     // Before the pictures, so that a widget given a size keeps it.
     void readSize(Node* node, Widget* widget, const JsonObject& o) const {
         Size size;
@@ -375,34 +388,6 @@ class Builder {
             widget->ignoreContentAdaptWithSize(ignore);
         }
         node->setContentSize(size);
-    }
-
-    void readOptions(Node* node, const JsonObject& o) const {
-        if (auto* list = dynamic_cast<ListView*>(node)) {
-            readListView(list, o);
-        } else if (auto* view = dynamic_cast<ScrollView*>(node)) {
-            readScrollView(view, o);
-        } else if (auto* panel = dynamic_cast<Layout*>(node)) {
-            readPanel(panel, o);
-        } else if (auto* image = dynamic_cast<ImageView*>(node)) {
-            readImage(image, o);
-        } else if (auto* button = dynamic_cast<Button*>(node)) {
-            readButton(button, o);
-        } else if (auto* text = dynamic_cast<Text*>(node)) {
-            readText(text, o);
-        } else if (auto* atlas = dynamic_cast<TextAtlas*>(node)) {
-            readTextAtlas(atlas, o);
-        } else if (auto* bar = dynamic_cast<LoadingBar*>(node)) {
-            readLoadingBar(bar, o);
-        } else if (auto* slider = dynamic_cast<Slider*>(node)) {
-            readSlider(slider, o);
-        } else if (auto* box = dynamic_cast<CheckBox*>(node)) {
-            readCheckBox(box, o);
-        } else if (auto* field = dynamic_cast<TextField*>(node)) {
-            readTextField(field, o);
-        } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-            readSprite(sprite, o);
-        }
     }
 
     void readCommon(Node* node, Widget* widget, const JsonObject& o) const {
