@@ -5,12 +5,6 @@
 
 namespace engine {
 
-namespace {
-
-enum Picture { BACKGROUND, BACKGROUND_SELECTED, CROSS, BACKGROUND_DISABLED, CROSS_DISABLED };
-
-}  // namespace
-
 CheckBox* CheckBox::create() {
     return createWithInit<CheckBox>();
 }
@@ -43,9 +37,9 @@ bool CheckBox::init(const std::string& background, const std::string& cross) {
 void CheckBox::loadTextures(const std::string& background, const std::string& backgroundSelected,
                             const std::string& cross, const std::string& backgroundDisabled,
                             const std::string& crossDisabled) {
-    const std::string files[5] = {background, backgroundSelected, cross, backgroundDisabled,
-                                  crossDisabled};
-    for (int i = 0; i < 5; ++i) {
+    const std::string files[kPictures] = {background, backgroundSelected, cross, backgroundDisabled,
+                                          crossDisabled};
+    for (int i = 0; i < kPictures; ++i) {
         files_[i] = files[i];
         loadPicture(pictures_[i], files[i]);
     }
@@ -67,7 +61,8 @@ Widget* CheckBox::createCloneInstance() const {
 
 void CheckBox::copySpecialProperties(const Widget* model) {
     const auto* box = static_cast<const CheckBox*>(model);
-    loadTextures(box->files_[0], box->files_[1], box->files_[2], box->files_[3], box->files_[4]);
+    loadTextures(box->files_[BACKGROUND], box->files_[BACKGROUND_SELECTED], box->files_[CROSS],
+                 box->files_[BACKGROUND_DISABLED], box->files_[CROSS_DISABLED]);
     selected_ = box->selected_;
     checkBoxCallback_ = box->checkBoxCallback_;
 }
@@ -92,7 +87,7 @@ void CheckBox::onPressStateChanged() {
     } else if (isHighlighted() && pictures_[BACKGROUND_SELECTED]->getTexture()) {
         background = BACKGROUND_SELECTED;
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kPictures; ++i) {
         pictures_[i]->setVisible(i == background || (selected_ && i == cross));
     }
 }

@@ -26,8 +26,8 @@ class CheckBox : public Widget {
     void loadTextures(const std::string& background, const std::string& backgroundSelected,
                       const std::string& cross, const std::string& backgroundDisabled,
                       const std::string& crossDisabled);
-    const std::string& getBackgroundFile() const { return files_[0]; }
-    const std::string& getCrossFile() const { return files_[2]; }
+    const std::string& getBackgroundFile() const { return files_[BACKGROUND]; }
+    const std::string& getCrossFile() const { return files_[CROSS]; }
 
     // Reports nothing; only a tap does.
     void setSelected(bool selected);
@@ -44,9 +44,11 @@ class CheckBox : public Widget {
     void releaseUpEvent() override;
 
   private:
-    // Background, selected background, cross, disabled background, disabled cross.
-    Sprite* pictures_[5] = {};
-    std::string files_[5];
+    enum Picture { BACKGROUND, BACKGROUND_SELECTED, CROSS, BACKGROUND_DISABLED, CROSS_DISABLED };
+    static constexpr int kPictures = 5;
+
+    Sprite* pictures_[kPictures] = {};
+    std::string files_[kPictures];
     bool selected_ = false;
     CheckBoxCallback checkBoxCallback_;
 };

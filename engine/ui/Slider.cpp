@@ -9,12 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-enum Ball { NORMAL, PRESSED, DISABLED };
-
-}  // namespace
-
 Slider* Slider::create() {
     return createWithInit<Slider>();
 }
@@ -52,8 +46,8 @@ void Slider::loadProgressBarTexture(const std::string& file) {
 
 void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
                                   const std::string& disabled) {
-    const std::string files[3] = {normal, pressed, disabled};
-    for (int i = 0; i < 3; ++i) {
+    const std::string files[kBalls] = {normal, pressed, disabled};
+    for (int i = 0; i < kBalls; ++i) {
         ballFiles_[i] = files[i];
         loadPicture(balls_[i], files[i]);
     }
@@ -103,7 +97,7 @@ void Slider::onPressStateChanged() {
     } else if (isBright() && isHighlighted() && balls_[PRESSED]->getTexture()) {
         shown = PRESSED;
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kBalls; ++i) {
         balls_[i]->setVisible(i == shown);
     }
 }

@@ -28,7 +28,7 @@ class Slider : public Widget {
                               const std::string& disabled);
     const std::string& getBarFile() const { return barFile_; }
     const std::string& getProgressBarFile() const { return progressFile_; }
-    const std::string& getBallNormalFile() const { return ballFiles_[0]; }
+    const std::string& getBallNormalFile() const { return ballFiles_[NORMAL]; }
 
     // Clamped to 0 to 100; reports nothing.
     void setPercent(int percent);
@@ -46,14 +46,17 @@ class Slider : public Widget {
     void onTouchMoved(Touch* touch, Event* event) override;
 
   private:
+    enum Ball { NORMAL, PRESSED, DISABLED };
+    static constexpr int kBalls = 3;
+
     void followTouch(const Vec2& worldPoint);
 
     Sprite* bar_ = nullptr;
     Sprite* progress_ = nullptr;
-    Sprite* balls_[3] = {};
+    Sprite* balls_[kBalls] = {};
     std::string barFile_;
     std::string progressFile_;
-    std::string ballFiles_[3];
+    std::string ballFiles_[kBalls];
     Size progressSize_;
     int percent_ = 0;
     SliderCallback sliderCallback_;
