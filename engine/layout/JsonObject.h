@@ -49,7 +49,7 @@ class JsonObject {
     // The value under `key` when it has the form; reports another form.
     const rapidjson::Value* member(const char* key, bool (rapidjson::Value::*isForm)() const,
                                    const char* expected) const;
-    // The numbers of an array of exactly `count` numbers.
+    // The numbers of an array of exactly `count` numbers, or of `count + optionalCount`.
     bool getNumbers(const char* key, float* out, size_t count, size_t optionalCount = 0) const;
     void wrongForm(const char* key, const char* expected) const;
 

@@ -41,7 +41,7 @@ class TimelineData {
         int end = 0;
     };
 
-    // From the "timeline" object of `file`; problems are logged and the faulty parts left out.
+    // From a layout file's "timeline" object; problems are logged and the faulty parts left out.
     static TimelineData read(const JsonObject& timeline);
 
     float frameRate = 60.0f;
