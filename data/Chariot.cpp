@@ -1,6 +1,7 @@
 #include "data/Chariot.h"
 
 #include <string>
+#include <utility>
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
@@ -40,6 +41,10 @@ engine::VariantMap Chariot::getChariotByCid(int cid) {
 }
 
 engine::VariantMap Chariot::getChariotByCidAndQuality(int cid, int quality) {
+    return chariotData(cid, quality, nullptr);
+}
+
+engine::VariantMap Chariot::chariotData(int cid, int quality, const engine::VariantMap* catalogue) {
     const std::string key = std::to_string(cid) + "-" + std::to_string(quality);
     const engine::Variant kept = getMem(key);
     if (!kept.isNull()) {
@@ -49,7 +54,7 @@ engine::VariantMap Chariot::getChariotByCidAndQuality(int cid, int quality) {
         db_->getRow("SELECT * FROM `chariot_data` WHERE `cid` = " + std::to_string(cid) +
                     " AND `quality` = " + std::to_string(quality) + " LIMIT 1");
     engine::VariantMap row = read.asVariantMap();
-    row["chariot"] = getChariotByCid(cid);
+    row["chariot"] = catalogue != nullptr ? *catalogue : getChariotByCid(cid);
     // A failed read is not kept: the next call tries the database again.
     if (!read.isNull()) {
         setMem(key, row);
@@ -63,8 +68,9 @@ engine::VariantVector Chariot::getUserChariot() {
     for (engine::Variant& row : rows) {
         engine::VariantMap& map = row.mapRef();
         const int cid = map["cid"].asInt();
-        map["chariot"] = getChariotByCid(cid);
-        map["chariotdata"] = getChariotByCidAndQuality(cid, map["quality"].asInt());
+        engine::VariantMap catalogue = getChariotByCid(cid);
+        map["chariotdata"] = chariotData(cid, map["quality"].asInt(), &catalogue);
+        map["chariot"] = std::move(catalogue);
     }
     return rows;
 }

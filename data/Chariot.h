@@ -77,6 +77,9 @@ class Chariot : public Singleton<Chariot>, public custom::Memories {
   private:
     Chariot();
 
+    // getChariotByCidAndQuality; `catalogue`, when given, is the catalogue row already read.
+    engine::VariantMap chariotData(int cid, int quality, const engine::VariantMap* catalogue);
+
     bool writeQuality(int cid, int quality);
     void writeLevel(int cid, int level);
     // The one `chariotid` of a per-player selection table.
