@@ -77,9 +77,13 @@ int Skillenhance::getLevelBySkillSeid(int seid) {
 }
 
 void Skillenhance::UpgradeSkillenhance(int seid) {
+    storeLevel(seid, getLevelBySkillSeid(seid) + 1);
+}
+
+void Skillenhance::storeLevel(int seid, int level) {
     // A skill the player has no row for yet gets one, so a raise is never lost.
     db_->query("REPLACE INTO `user_skill_enhance` (`seid`, `level`) VALUES (" +
-               std::to_string(seid) + ", " + std::to_string(getLevelBySkillSeid(seid) + 1) + ")");
+               std::to_string(seid) + ", " + std::to_string(level) + ")");
 }
 
 engine::VariantVector Skillenhance::getGeneralbyCid(int cid) {
@@ -105,7 +109,8 @@ engine::VariantVector Skillenhance::getSkillenhanceName() {
 }
 
 void Skillenhance::setUpgradeSkillEnhance(int seid, int cid, bool newhand) {
-    engine::VariantMap next = getSkillenhanceData(seid, getLevelBySkillSeid(seid) + 1);
+    const int level = getLevelBySkillSeid(seid) + 1;
+    engine::VariantMap next = getSkillenhanceData(seid, level);
     if (next.empty()) {
         return;
     }
@@ -182,7 +187,7 @@ void Skillenhance::setUpgradeSkillEnhance(int seid, int cid, bool newhand) {
             }
             charged = price;
         }
-        UpgradeSkillenhance(seid);
+        storeLevel(seid, level);
         return db_->changes() == 1;
     });
     if (!done) {

@@ -57,6 +57,8 @@ class Skillenhance : public Singleton<Skillenhance>, public custom::Memories {
   private:
     Skillenhance();
 
+    void storeLevel(int seid, int level);
+
     DBSqlite* db_;
     engine::VariantVector requiredGenerals_;
 };
