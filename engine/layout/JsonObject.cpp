@@ -1,5 +1,6 @@
 #include "engine/layout/JsonObject.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/base/Log.h"
@@ -58,6 +59,15 @@ bool JsonObject::getInt(const char* key, int& out) const {
         out = v->GetInt();
     }
     return v != nullptr;
+}
+
+bool JsonObject::getByte(const char* key, uint8_t& out) const {
+    int value = 0;
+    if (!getInt(key, value)) {
+        return false;
+    }
+    out = static_cast<uint8_t>(std::min(255, std::max(0, value)));
+    return true;
 }
 
 bool JsonObject::getFloat(const char* key, float& out) const {

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Color3B.h"
@@ -28,6 +29,8 @@ class JsonObject {
     bool getString(const char* key, std::string& out) const;
     bool getBool(const char* key, bool& out) const;
     bool getInt(const char* key, int& out) const;
+    // A whole number, clamped to 0 to 255 (opacities).
+    bool getByte(const char* key, uint8_t& out) const;
     bool getFloat(const char* key, float& out) const;
     // [x, y]
     bool getVec2(const char* key, Vec2& out) const;

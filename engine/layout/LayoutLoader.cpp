@@ -226,9 +226,9 @@ void readPanel(Layout* panel, const JsonObject& o) {
     if (o.getColor3B("backgroundColor", color)) {
         panel->setBackGroundColor(color);
     }
-    int opacity = 0;
-    if (o.getInt("backgroundOpacity", opacity)) {
-        panel->setBackGroundColorOpacity(static_cast<uint8_t>(std::min(255, std::max(0, opacity))));
+    uint8_t opacity = 0;
+    if (o.getByte("backgroundOpacity", opacity)) {
+        panel->setBackGroundColorOpacity(opacity);
     }
     const std::string image = picture(o, "backgroundImage");
     if (!image.empty()) {
@@ -416,8 +416,9 @@ class Builder {
         if (o.getFloat("rotation", rotation)) {
             node->setRotation(rotation);
         }
-        if (o.getInt("opacity", number)) {
-            node->setOpacity(static_cast<uint8_t>(std::min(255, std::max(0, number))));
+        uint8_t opacity = 0;
+        if (o.getByte("opacity", opacity)) {
+            node->setOpacity(opacity);
         }
         Color3B color;
         if (o.getColor3B("color", color)) {
