@@ -44,7 +44,7 @@ std::shared_ptr<const LayoutFile> LayoutFile::get(const std::string& filename) {
     if (it != files().end()) {
         return it->second;
     }
-    std::shared_ptr<LayoutFile> file(new LayoutFile(filename));
+    std::shared_ptr<LayoutFile> file(new LayoutFile(filename, fullPath));
     file->read();
     files()[key] = file;
     return file;
@@ -54,16 +54,17 @@ void LayoutFile::purge() {
     files().clear();
 }
 
-LayoutFile::LayoutFile(std::string name)
-    : name_(std::move(name)), timeline_(std::make_shared<TimelineData>()) {}
+LayoutFile::LayoutFile(std::string name, std::string fullPath)
+    : name_(std::move(name)),
+      fullPath_(std::move(fullPath)),
+      timeline_(std::make_shared<TimelineData>()) {}
 
 void LayoutFile::read() {
-    FileUtils* fileUtils = FileUtils::getInstance();
-    if (!fileUtils->isFileExist(name_)) {
+    if (fullPath_.empty()) {
         log("layout \"%s\": no such file, an empty node stands in", name_.c_str());
         return;
     }
-    const std::string text = fileUtils->getStringFromFile(name_);
+    const std::string text = FileUtils::getInstance()->getStringFromFile(fullPath_);
     document_.Parse(text.c_str(), text.size());
     if (document_.HasParseError()) {
         log("layout \"%s\": not valid JSON at offset %zu (%s), an empty node stands in",

@@ -20,6 +20,8 @@ class LayoutFile {
     static void purge();
 
     const std::string& getName() const { return name_; }
+    // Where the file was found; empty when it was not.
+    const std::string& getFullPath() const { return fullPath_; }
     // The "root" object, or null when there is none.
     const rapidjson::Value* getRoot() const { return root_; }
     // Empty (no tracks, length 0) when the file has no timeline.
@@ -27,12 +29,13 @@ class LayoutFile {
     bool hasTimeline() const { return hasTimeline_; }
 
   private:
-    explicit LayoutFile(std::string name);
+    LayoutFile(std::string name, std::string fullPath);
     void read();
     // Reports tracks of nodes the layout lacks and key frames of missing pictures.
     void checkTimeline() const;
 
     std::string name_;
+    std::string fullPath_;
     rapidjson::Document document_;
     const rapidjson::Value* root_ = nullptr;
     std::shared_ptr<const TimelineData> timeline_;

@@ -503,7 +503,7 @@ Node* LayoutLoader::createNode(const std::string& filename) {
     if (!file->getRoot()) {
         return Node::create();
     }
-    filesInProgress().push_back(FileUtils::getInstance()->fullPathForFilename(filename));
+    filesInProgress().push_back(file->getFullPath());
     const rapidjson::Value& root = *file->getRoot();
     std::string rootPath = "root";
     if (root.HasMember("name") && root["name"].IsString()) {
