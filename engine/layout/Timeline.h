@@ -18,7 +18,7 @@ namespace engine {
 // Tracks find their nodes by name below the node (the first match depth-first, the node
 // itself included; "" is the node itself) when the timeline starts on it; tracks whose node is
 // absent do nothing. The last-frame callback runs each time play reaches the end frame (every
-// round of a loop).
+// round of a loop); a looping range of a single frame only holds that frame and never calls it.
 class Timeline : public Action {
   public:
     // Plays nothing until told.
