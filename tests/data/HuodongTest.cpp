@@ -154,21 +154,20 @@ TEST_F(HuodongTest, TheChargeBenefitIsTakenOncePerCalendarDay) {
 }
 
 TEST_F(HuodongTest, EachOfferFlagIsItsOwnColumn) {
-    using Set = void (data::Huodong::*)(int);
-    using Get = int (data::Huodong::*)();
-    const std::pair<Set, Get> flags[] = {
-        {&data::Huodong::setShouChongYuanbaoRev, &data::Huodong::getShouChongYuanbaoRevOrnot},
-        {&data::Huodong::setShouChongJinbiRev, &data::Huodong::getShouChongJinbiRevOrnot},
-        {&data::Huodong::setXinShouRev, &data::Huodong::getXinShouRevOrnot},
-        {&data::Huodong::setChongZhiFuli1Rev, &data::Huodong::getChongZhiFuli1RevOrnot},
-        {&data::Huodong::setChongZhiFuli2Rev, &data::Huodong::getChongZhiFuli2RevOrnot},
-    };
     data::Huodong* h = huodong();
+    // Setter and getter of each flag, in the order they are set.
+    const std::pair<std::function<void()>, std::function<int()>> flags[] = {
+        {[h] { h->setShouChongYuanbaoRev(1); }, [h] { return h->getShouChongYuanbaoRevOrnot(); }},
+        {[h] { h->setShouChongJinbiRev(1); }, [h] { return h->getShouChongJinbiRevOrnot(); }},
+        {[h] { h->setXinShouRev(1); }, [h] { return h->getXinShouRevOrnot(); }},
+        {[h] { h->setChongZhiFuli1Rev(1); }, [h] { return h->getChongZhiFuli1RevOrnot(); }},
+        {[h] { h->setChongZhiFuli2Rev(1); }, [h] { return h->getChongZhiFuli2RevOrnot(); }},
+    };
     for (size_t i = 0; i < std::size(flags); ++i) {
         SCOPED_TRACE(i);
-        (h->*flags[i].first)(1);
+        flags[i].first();
         for (size_t j = 0; j < std::size(flags); ++j) {
-            EXPECT_EQ((h->*flags[j].second)(), j <= i ? 1 : 0) << "flag " << j;
+            EXPECT_EQ(flags[j].second(), j <= i ? 1 : 0) << "flag " << j;
         }
     }
     EXPECT_EQ(h->getChongZhiFulili1(), 50);

@@ -66,6 +66,7 @@ TEST_F(ParticleSystemTest, EmitsForItsDurationThenRunsOutAndMayRemoveItself) {
     ParticleSystem* kept = added("spark.plist");
     ParticleSystem* removed = added("spark.plist");
     removed->setAutoRemoveOnFinish(true);
+    removed->retain();  // so its parent can still be read once it has removed itself
 
     step(0.1f);
     EXPECT_NEAR(kept->getParticleCount(), 20, 2);
@@ -89,6 +90,7 @@ TEST_F(ParticleSystemTest, EmitsForItsDurationThenRunsOutAndMayRemoveItself) {
     EXPECT_EQ(kept->getParent(), scene());
     EXPECT_EQ(removed->getParent(), nullptr);
     EXPECT_EQ(scene()->getChildrenCount(), 1u);
+    removed->release();
 }
 
 TEST_F(ParticleSystemTest, MissingOrBrokenListsGiveAnEmptySystem) {

@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "core/Table.h"
 #include "data/Singleton.h"
+#include "engine/base/Ref.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
@@ -108,6 +109,8 @@ void DataFixture::SetUp() {
 
 void DataFixture::TearDown() {
     events.stopListening();
+    // No frame runs in these tests, so objects handed to the pool (listeners) are freed here.
+    engine::AutoreleasePool::getInstance().clear();
     data::SingletonRegistry::destroyAll();
     DBConnector::destroyInstance();
     Table::destroyInstance();
