@@ -47,6 +47,9 @@ const char* const Battle::TABLE_BATTLE_NEW_NORMAL = "battle_new_normal";
 const char* const Battle::TABLE_BATTLE_NEW_HARD = "battle_new_hard";
 const char* const Battle::TABLE_BATTLE_NEW3 = "battle_new3";
 const char* const Battle::TABLE_BATTLE_SETTING = "battle_setting";
+const char* const Battle::TABLE_BATTLE_NORMAL_DATA = "battle_normal_data";
+const char* const Battle::TABLE_BATTLE_HARD_DATA = "battle_hard_data";
+const char* const Battle::TABLE_USER_BARRIER = Level::TABLE_USER_BARRIER;
 
 Battle::Battle() : db_(DBConnector::getInstance()->open("", false, false)) {}
 

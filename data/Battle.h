@@ -22,6 +22,10 @@ class Battle : public Singleton<Battle> {
     static const char* const TABLE_BATTLE_NEW_HARD;
     static const char* const TABLE_BATTLE_NEW3;
     static const char* const TABLE_BATTLE_SETTING;
+    // Tables this class names but never reads.
+    static const char* const TABLE_BATTLE_NORMAL_DATA;
+    static const char* const TABLE_BATTLE_HARD_DATA;
+    static const char* const TABLE_USER_BARRIER;
 
     // Makes the row of that stage (difficulty 0 normal, 1 hard) the current battle row.
     void getBattleByID(int stageId, int difficulty);

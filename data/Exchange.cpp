@@ -1,5 +1,6 @@
 #include "data/Exchange.h"
 
+#include "core/DBConnector.h"
 #include "core/EventNames.h"
 #include "data/GameServer.h"
 #include "data/ServerReply.h"
@@ -9,6 +10,8 @@ namespace data {
 
 const char* const Exchange::ACTION = "offline.php?ac=exchange_code";
 const char* const Exchange::FAILED_MSG = "兑换失败，未获得任何物品";
+
+Exchange::Exchange() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
 void Exchange::updateUserExchange(const std::string& code) {
     items_.clear();

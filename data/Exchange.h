@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "core/LibDate.h"
 #include "data/Singleton.h"
 #include "engine/base/Variant.h"
+
+class DBSqlite;
 
 namespace data {
 
@@ -12,8 +15,9 @@ namespace data {
 // show, and on success "items", the items of that reply (as kept in the item list). Success and
 // refusals (codes 1 to 3) carry the server's message; a failed request or a malformed reply
 // carries FAILED_MSG and grants nothing; another code gives an empty map. The exchange pop-up
-// grants the kept items and empties the list.
-class Exchange : public Singleton<Exchange> {
+// grants the kept items and empties the list. The date base holds the moment the singleton was
+// made; the exchange road itself writes nothing to the database.
+class Exchange : public Singleton<Exchange>, public custom::LibDate {
     friend class Singleton<Exchange>;
 
   public:
@@ -30,12 +34,13 @@ class Exchange : public Singleton<Exchange> {
     void clearVec() { items_.clear(); }
 
   private:
-    Exchange() = default;
+    Exchange();
 
     void updateUserExchangeFailed();
     static void announce(engine::VariantMap& payload);
 
     engine::VariantVector items_;
+    DBSqlite* db_;
 };
 
 }  // namespace data

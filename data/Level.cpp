@@ -45,6 +45,7 @@ const char* const Level::TABLE_LEVEL = "level";
 const char* const Level::TABLE_USER_BARRIER = "user_barrier";
 const char* const Level::TABLE_BARRIER_LIST = "barrier_list";
 const char* const Level::TABLE_DATA_TEST = "data_test";
+const char* const Level::DATA_LEVEL = "level_data";
 
 Level::Level() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
@@ -260,6 +261,10 @@ void Level::add104() {
 int Level::getAddGold() {
     const char* column = difficulty_ != 0 ? "out2_gold" : "out_gold";
     return valueWhere(db_, TABLE_BARRIER_LIST, column, "num", levelNum_).asInt();
+}
+
+engine::VariantVector Level::getPrizeBattleOver(int) {
+    return {};
 }
 
 void Level::setTestData(const engine::VariantMap& stats) {

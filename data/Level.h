@@ -21,6 +21,8 @@ class Level : public Singleton<Level> {
     static const char* const TABLE_USER_BARRIER;
     static const char* const TABLE_BARRIER_LIST;
     static const char* const TABLE_DATA_TEST;
+    // The stage data's own name; nothing reads it.
+    static const char* const DATA_LEVEL;
 
     static constexpr int FIRST_LEVEL = 101;
     static constexpr int LAST_LEVEL = 510;
@@ -71,6 +73,8 @@ class Level : public Singleton<Level> {
     void add104();
     // Base gold of the current stage at the current difficulty.
     int getAddGold();
+    // Prizes of a battle's end beyond the stage reward: there are none, so always empty.
+    engine::VariantVector getPrizeBattleOver(int win);
     // Stores the twelve g1..g3 id/hp/attack/defense values of a stage's enemy generals.
     void setTestData(const engine::VariantMap& stats);
 

@@ -256,4 +256,38 @@ TEST_F(LevelTest, EnemyStatsAreStoredOneRowPerCall) {
     EXPECT_EQ(0, row["g3_attack"].asInt());
 }
 
+TEST_F(LevelTest, OwnTableSetUpOfStagesAndMissionsKeepsThePlayersProgress) {
+    const char* const tables[] = {"user_barrier", "level",   "barrier_list",    "battle_normal",
+                                  "battle_hard",  "mission", "mission_progress"};
+    auto count = [this](const char* table) {
+        return db()->getOne(std::string("SELECT COUNT(*) FROM `") + table + "`").asInt();
+    };
+    std::vector<int> seeded;
+    for (const char* table : tables) {
+        seeded.push_back(count(table));
+        ASSERT_TRUE(db()->query(std::string("DROP TABLE `") + table + "`"));
+    }
+    auto setUp = [] {
+        Level::getInstance()->init();
+        data::Battle::getInstance()->init();
+        data::Mission::getInstance()->initThis();
+    };
+    setUp();
+    for (size_t i = 0; i < std::size(tables); ++i) {
+        SCOPED_TRACE(tables[i]);
+        EXPECT_EQ(count(tables[i]), seeded[i]);
+    }
+
+    Level::getInstance()->setUserLevelProgess(0, 305);
+    ASSERT_TRUE(db()->query("UPDATE `level` SET `strong` = 3 WHERE `lid` = 101"));
+    data::Mission* missions = data::Mission::getInstance();
+    const int mid = missions->getPanelByPiD(1)["mid"].asInt();
+    ASSERT_TRUE(missions->setcomplete(mid));
+    setUp();
+    EXPECT_EQ(305, barrier("barrier_num"));
+    EXPECT_EQ(3, Level::getInstance()->getLevelByID(101)["strong"].asInt());
+    EXPECT_EQ(1, missions->getMissionByMiD(mid)["complete"].asInt());
+    EXPECT_EQ(305, panelProgress(1));
+}
+
 }  // namespace
