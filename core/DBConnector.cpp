@@ -1,5 +1,7 @@
 #include "core/DBConnector.h"
 
+#include <memory>
+
 #include "core/DBSqlite.h"
 
 namespace {
@@ -27,12 +29,11 @@ DBSqlite* DBConnector::open(const std::string& name, bool fresh, bool /*flag*/) 
     if (fresh) {
         return new DBSqlite(fileName);
     }
-    for (size_t i = 0; i < names_.size(); ++i) {
-        if (names_[i] == fileName) {
-            return dbs_[i].get();
-        }
+    if (DBSqlite* pooled = pool_.find(fileName)) {
+        return pooled;
     }
-    names_.push_back(fileName);
-    dbs_.push_back(std::make_unique<DBSqlite>(fileName));
-    return dbs_.back().get();
+    auto db = std::make_unique<DBSqlite>(fileName);
+    DBSqlite* opened = db.get();
+    pool_.add(fileName, std::move(db));
+    return opened;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
+
+#include "core/dbPoolTag.h"
 
 class DBSqlite;
 
@@ -25,7 +25,5 @@ class DBConnector {
     DBConnector() = default;
     ~DBConnector();
 
-    // Parallel lists, in the order the names were first asked for.
-    std::vector<std::string> names_;
-    std::vector<std::unique_ptr<DBSqlite>> dbs_;
+    dbPoolTag pool_;
 };

@@ -40,6 +40,9 @@ class DBSqlite {
     // Every row, in SQLite's order, as a vector of row maps.
     engine::Variant getAll(const std::string& sql);
     int insertID();
+    // Importing a file into the database is not supported: nothing happens and the answer is
+    // true.
+    bool import(const std::string& /*file*/) { return true; }
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes();
 

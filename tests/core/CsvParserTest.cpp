@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -137,6 +138,13 @@ TEST(CsvParser, EditsRows) {
 
 class CsvFile : public testing::Test {
   protected:
+    // A file of its own per test and process: ctest runs these cases side by side, and other
+    // build trees may run them at the same time.
+    void SetUp() override {
+        path_ = testing::TempDir() + "csv_parser_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                std::to_string(getpid()) + ".csv";
+    }
     void TearDown() override { std::remove(path_.c_str()); }
     void write(const std::string& content) {
         std::ofstream out(path_, std::ios::binary);
@@ -146,7 +154,7 @@ class CsvFile : public testing::Test {
         std::ifstream in(path_, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const std::string path_ = testing::TempDir() + "csv_parser_test.csv";
+    std::string path_;
 };
 
 TEST_F(CsvFile, ReadsAndSyncsAFile) {

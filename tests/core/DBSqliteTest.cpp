@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <memory>
+
 #include "DbFixture.h"
 
 using engine::Variant;
@@ -40,6 +42,26 @@ TEST_F(DBSqliteTest, PoolHandsOutOneSharedConnectionAndFreshOnesOutsideIt) {
     EXPECT_NE(other, shared);
     EXPECT_EQ(other, pool->open("other.db", false, false));
     EXPECT_TRUE(std::filesystem::exists(dir_ + "/other.db"));
+}
+
+TEST_F(DBSqliteTest, PoolRecordReplacesAnEqualNameAndKeepsTheReplacedConnectionOpen) {
+    dbPoolTag pool;
+    EXPECT_EQ(nullptr, pool.find("a.db"));
+    auto first = std::make_unique<DBSqlite>("a.db");
+    DBSqlite* replaced = first.get();
+    pool.add("a.db", std::move(first));
+    pool.add("b.db", std::make_unique<DBSqlite>("b.db"));
+    auto second = std::make_unique<DBSqlite>("a.db");
+    DBSqlite* current = second.get();
+    pool.add("a.db", std::move(second));
+
+    EXPECT_EQ(current, pool.find("a.db"));
+    ASSERT_NE(nullptr, pool.find("b.db"));
+    EXPECT_NE(current, pool.find("b.db"));
+    // Whoever still holds the replaced connection can go on using it.
+    EXPECT_TRUE(replaced->query("CREATE TABLE `x` (`id` INTEGER)"));
+    EXPECT_TRUE(current->exist("x"));
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(DBSqliteTest, ReadsGiveTextValuesOrTheShapeOfNothing) {

@@ -1,6 +1,7 @@
 #include "core/String.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -226,7 +227,9 @@ TEST(WebdevlibString, FormatsAndConverts) {
 }
 
 TEST(WebdevlibString, LoadsAFileUpToItsFirstZeroByte) {
-    const std::string path = testing::TempDir() + "webdevlib_load.bin";
+    // Per process: other build trees may run this test at the same time.
+    const std::string path =
+        testing::TempDir() + "webdevlib_load_" + std::to_string(getpid()) + ".bin";
     {
         std::ofstream out(path, std::ios::binary);
         out << std::string("ab\r\n\xC4\xE3\0tail", 9);
