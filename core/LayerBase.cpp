@@ -48,6 +48,11 @@ void LayerBase::onEnterTransitionDidFinish() {
 }
 
 void LayerBase::moveOut() {
+    if (movingOut_) {
+        return;
+    }
+    movingOut_ = true;
+    stopTakingTouches(this, getChildByName("touch"));
     const float width = engine::Director::getInstance()->getVisibleSize().width;
     runAction(engine::Sequence::create(
         engine::EaseIn::create(engine::MoveBy::create(SLIDE_SECONDS, Vec2(width, 0)), 2.0f),

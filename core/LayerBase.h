@@ -16,6 +16,11 @@ class LayerBase : public engine::Layer {
 
     void onEnterTransitionDidFinish() override;
 
-    // Slides out to the right and then removes the sub-screen from its parent.
+    // Slides out to the right and then removes the sub-screen from its parent. From the first
+    // call on its widgets take no touch (the backdrop still swallows until it is gone), and
+    // later calls do nothing.
     void moveOut();
+
+  private:
+    bool movingOut_ = false;
 };

@@ -60,8 +60,13 @@ void PopBase::onEnterTransitionDidFinish() {
 }
 
 void PopBase::moveOut() {
+    if (movingOut_) {
+        return;
+    }
+    movingOut_ = true;
     Node* veil = getChildByName("black");
     Node* touch = getChildByName("touch");
+    stopTakingTouches(this, touch);
     if (!veil || !touch) {
         removeFromParentAndCleanup(true);
         return;

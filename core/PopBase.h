@@ -15,6 +15,11 @@ class PopBase : public engine::Layer {
     void onEnterTransitionDidFinish() override;
 
     // Lifts the pop-up out while the veil lightens, then removes it from its parent. A pop-up
-    // that never entered the scene has nothing to animate and is removed at once.
+    // that never entered the scene has nothing to animate and is removed at once. From the
+    // first call on its widgets take no touch (the backdrop still swallows until it is gone),
+    // and later calls do nothing, so a confirm tapped again during the slide acts once.
     void moveOut();
+
+  private:
+    bool movingOut_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/ui/Widget.h"
 
 using engine::Color3B;
 using engine::Label;
@@ -98,6 +99,18 @@ void resumeAllChildren(Node* node) {
     node->resume();
     for (Node* child : node->getChildren()) {
         resumeAllChildren(child);
+    }
+}
+
+void stopTakingTouches(Node* node, const Node* kept) {
+    if (node == kept) {
+        return;
+    }
+    if (auto* widget = dynamic_cast<engine::Widget*>(node)) {
+        widget->setTouchEnabled(false);
+    }
+    for (Node* child : node->getChildren()) {
+        stopTakingTouches(child, kept);
     }
 }
 

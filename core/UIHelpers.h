@@ -30,6 +30,9 @@ T* seekChildByNameWithRetType(engine::Node* node, const std::string& name) {
 void pauseAllChildren(engine::Node* node);
 // Resumes the whole tree, whatever the tags.
 void resumeAllChildren(engine::Node* node);
+// Every widget of the tree under `node` (inclusive) stops taking touches, except `kept` and the
+// tree under it; a touch already begun on one of them ends unseen.
+void stopTakingTouches(engine::Node* node, const engine::Node* kept);
 
 // "#RRGGBB": the first character is skipped. A pair that does not start with a hexadecimal digit,
 // or is missing from a short text, gives 0.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/LayerBase.h"
@@ -12,6 +13,7 @@
 #include "engine/event/TouchInput.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "support/Harness.h"
 
@@ -225,6 +227,58 @@ TEST_F(ScreenBasesTest, PopUpClosedBeforeEnteringIsRemovedAtOnce) {
 
     pop->release();
     detached->release();
+}
+
+// A confirm tapped again while its screen slides out acts once: from the first moveOut on the
+// screen's widgets take no touch, the backdrop still keeps touches from the screen below, and
+// a second moveOut neither restarts nor delays the slide.
+TEST_F(ScreenBasesTest, AScreenMovingOutTakesNoMoreTouchesAndMovesOutOnce) {
+    struct Case {
+        const char* base;
+        std::function<Node*()> create;
+        std::function<void(Node*)> moveOut;
+    };
+    const Case cases[] = {
+        {"pop-up", [] { return Pop::create(); },
+         [](Node* screen) { static_cast<Pop*>(screen)->moveOut(); }},
+        {"sub-screen", [] { return SubScreen::create(); },
+         [](Node* screen) { static_cast<SubScreen*>(screen)->moveOut(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        Node* screen = c.create();
+        scene()->addChild(screen, 1);
+        auto* confirm = engine::Button::create();
+        confirm->setContentSize(Size(200, 100));
+        confirm->setPosition(Vec2(visible.width / 2, visible.height / 2));
+        screen->addChild(confirm);
+        int confirmed = 0;
+        confirm->addTouchEventListener([&](engine::Ref*, engine::Widget::TouchEventType type) {
+            confirmed += type == engine::Widget::TouchEventType::ENDED;
+        });
+        step(0.5f);
+        const Vec2 point = onScreen(confirm);
+
+        // A second finger already down on the button when the first one confirms.
+        input->began(2, point);
+        EXPECT_FALSE(tapReachesHome(point));
+        ASSERT_EQ(confirmed, 1);
+        c.moveOut(screen);
+        input->ended(2, point);
+        EXPECT_FALSE(tapReachesHome(point));
+        EXPECT_EQ(confirmed, 1);
+
+        screen->retain();
+        stepFrames(10);
+        c.moveOut(screen);
+        EXPECT_FALSE(tapReachesHome(onScreen(confirm)));
+        EXPECT_EQ(confirmed, 1);
+        stepFrames(10);  // 0.333 s after the first call
+        EXPECT_EQ(screen->getParent(), nullptr);
+        EXPECT_EQ(screen->getNumberOfRunningActions(), 0u);
+        screen->release();
+        EXPECT_TRUE(tapReachesHome(point));
+    }
 }
 
 TEST_F(ScreenBasesTest, WaitOverlaySwallowsTouchesWhileTheLoadingPictureFadesIn) {
