@@ -20,18 +20,6 @@ using engine::VariantVector;
 
 namespace {
 
-// A table or column name between backticks, backticks inside doubled.
-std::string quoteName(const std::string& name) {
-    std::string quoted = "`";
-    for (char c : name) {
-        quoted += c;
-        if (c == '`') {
-            quoted += '`';
-        }
-    }
-    return quoted + "`";
-}
-
 // A NULL comes back as the empty text.
 std::string cellText(const char* cell) {
     return cell == nullptr ? std::string() : std::string(cell);
@@ -215,7 +203,7 @@ bool DBSqlite::hasPackagedSchema(const std::string& table, const std::string& cr
 
 std::vector<std::string> DBSqlite::columnsOf(const std::string& table) {
     std::vector<std::string> names;
-    const Variant info = getAll("PRAGMA table_info(" + quoteName(table) + ")");
+    const Variant info = getAll("PRAGMA table_info(" + custom::sqlQuoteName(table) + ")");
     for (const Variant& column : info.asVariantVector()) {
         const VariantMap& fields = column.asVariantMap();
         auto name = fields.find("name");
@@ -229,18 +217,19 @@ std::vector<std::string> DBSqlite::columnsOf(const std::string& table) {
 bool DBSqlite::rebuild(const std::string& table, const std::string& createSql) {
     static const std::string carry = "temp.`brimel_carry`";
     const std::vector<std::string> oldColumns = columnsOf(table);
-    if (!query("CREATE TEMP TABLE `brimel_carry` AS SELECT * FROM " + quoteName(table)) ||
-        !query("DROP TABLE " + quoteName(table)) || !query(createSql)) {
+    if (!query("CREATE TEMP TABLE `brimel_carry` AS SELECT * FROM " +
+               custom::sqlQuoteName(table)) ||
+        !query("DROP TABLE " + custom::sqlQuoteName(table)) || !query(createSql)) {
         return false;
     }
     std::string shared;
     for (const std::string& column : columnsOf(table)) {
         if (std::find(oldColumns.begin(), oldColumns.end(), column) != oldColumns.end()) {
-            shared += (shared.empty() ? "" : ",") + quoteName(column);
+            shared += (shared.empty() ? "" : ",") + custom::sqlQuoteName(column);
         }
     }
-    if (!shared.empty() && !query("INSERT INTO " + quoteName(table) + " (" + shared + ") SELECT " +
-                                  shared + " FROM " + carry)) {
+    if (!shared.empty() && !query("INSERT INTO " + custom::sqlQuoteName(table) + " (" + shared +
+                                  ") SELECT " + shared + " FROM " + carry)) {
         return false;
     }
     return query("DROP TABLE " + carry);
@@ -278,7 +267,7 @@ void DBSqlite::upgrade(const std::string& table, const std::string& createSql,
         // The common case at every start: nothing to write, so no unit is opened. A refill is
         // one statement, whole or not at all by itself.
         const Variant count =
-            getOne("SELECT COUNT(*) AS `num` FROM " + quoteName(table) + " LIMIT 1");
+            getOne("SELECT COUNT(*) AS `num` FROM " + custom::sqlQuoteName(table) + " LIMIT 1");
         if (!count.isNull() && static_cast<unsigned>(count.asInt64()) < seedRows) {
             seed(keepsPlay);
         }
@@ -291,7 +280,7 @@ void DBSqlite::upgrade(const std::string& table, const std::string& createSql,
         if (keepsPlay) {
             return rebuild(table, create) && seed(true);
         }
-        return query("DROP TABLE " + quoteName(table)) && query(create) && seed(false);
+        return query("DROP TABLE " + custom::sqlQuoteName(table)) && query(create) && seed(false);
     });
 }
 

@@ -2,18 +2,31 @@
 
 namespace custom {
 
-std::string sqlQuote(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
+namespace {
+
+// The text between two `mark`s, every `mark` inside doubled.
+std::string quoted(std::string_view text, char mark) {
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += mark;
     for (char c : text) {
-        if (c == '\'') {
-            quoted += '\'';
+        if (c == mark) {
+            result += mark;
         }
-        quoted += c;
+        result += c;
     }
-    quoted += '\'';
-    return quoted;
+    result += mark;
+    return result;
+}
+
+}  // namespace
+
+std::string sqlQuote(std::string_view text) {
+    return quoted(text, '\'');
+}
+
+std::string sqlQuoteName(std::string_view name) {
+    return quoted(name, '`');
 }
 
 }  // namespace custom

@@ -10,4 +10,8 @@ namespace custom {
 // server are stored exactly as they came and can never change what a statement does.
 std::string sqlQuote(std::string_view text);
 
+// A table or column name between backticks, every backtick inside doubled, so a name read
+// from a file names one thing and can never end the statement's name early.
+std::string sqlQuoteName(std::string_view name);
+
 }  // namespace custom

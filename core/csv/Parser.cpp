@@ -70,19 +70,20 @@ void Parser::parseHeader(const std::string& line) {
 }
 
 void Parser::parseRows(const std::vector<std::string>& lines) {
+    // A quoted value stays open exactly while the text holds an odd number of double quotes, so
+    // lines are joined until the count is even and only then cut: each line is scanned once,
+    // however far a stray quote carries.
     std::string carry;
+    bool open = false;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (carry.empty()) {
-            if (!parseRow(lines[i])) {
-                carry = lines[i] + "\n";
-            }
+        carry += lines[i];
+        open = (std::count(lines[i].begin(), lines[i].end(), '"') % 2 == 1) != open;
+        if (open) {
+            carry += '\n';
             continue;
         }
-        std::string line = carry + lines[i];
+        parseRow(carry);
         carry.clear();
-        if (!parseRow(line)) {
-            carry = line + "\n";
-        }
     }
     // A quoted value still open at the end would silently lose its row.
     if (!carry.empty()) {
@@ -90,7 +91,7 @@ void Parser::parseRows(const std::vector<std::string>& lines) {
     }
 }
 
-bool Parser::parseRow(const std::string& line) {
+void Parser::parseRow(const std::string& line) {
     Row row(header_);
     row.reserve(header_->size());
     bool inQuotes = false;
@@ -115,15 +116,11 @@ bool Parser::parseRow(const std::string& line) {
             quotedField = false;
         }
     }
-    if (inQuotes) {
-        return false;
-    }
     takeField(line.size());
     if (row.size() != header_->size()) {
         throw Error(kCorrupted);
     }
     rows_.push_back(std::move(row));
-    return true;
 }
 
 const std::string& Parser::getHeaderElement(unsigned index) const {
@@ -176,6 +173,9 @@ void Parser::sync() const {
 
 std::string Parser::printSql(const std::string& table) const {
     std::size_t length = table.size() + 64;
+    for (const std::string& name : *header_) {
+        length += name.size() + 5;
+    }
     for (const Row& row : rows_) {
         for (const std::string& value : row.values()) {
             length += value.size() + 6;
@@ -183,11 +183,11 @@ std::string Parser::printSql(const std::string& table) const {
     }
     std::string sql;
     sql.reserve(length);
-    sql += "REPLACE INTO `" + table + "` \r\n ( ";
+    sql += "REPLACE INTO " + custom::sqlQuoteName(table) + " \r\n ( ";
     for (std::size_t i = 0; i < header_->size(); ++i) {
-        sql += i > 0 ? ", `" : " `";
-        sql += (*header_)[i];
-        sql += "` ";
+        sql += i > 0 ? ", " : " ";
+        sql += custom::sqlQuoteName((*header_)[i]);
+        sql += " ";
     }
     sql += " ) \r\n VALUES \r\n";
     for (std::size_t r = 0; r < rows_.size(); ++r) {

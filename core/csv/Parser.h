@@ -47,8 +47,8 @@ class Parser {
     void parseHeader(const std::string& line);
     // Every line but the first, which is the header.
     void parseRows(const std::vector<std::string>& lines);
-    // Cuts one line into a row; false when a quoted value runs past its end.
-    bool parseRow(const std::string& line);
+    // Cuts one line, whose quoted values all close, into a row.
+    void parseRow(const std::string& line);
 
     std::string fileName_;
     DataType kind_;

@@ -1,7 +1,9 @@
 #include "engine/base/Variant.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
@@ -11,6 +13,22 @@ namespace {
 const VariantVector kEmptyVector;
 const VariantMap kEmptyMap;
 const IntVariantMap kEmptyIntMap;
+
+// A real as a whole number, cut towards zero; beyond the 64-bit range it is the nearest end,
+// and NaN is 0.
+int64_t wholePart(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    // 2^63 - 1 as a double rounds up to 2^63, just past the range: hence >=.
+    if (value >= static_cast<double>(std::numeric_limits<int64_t>::max())) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    if (value <= static_cast<double>(std::numeric_limits<int64_t>::min())) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    return static_cast<int64_t>(value);
+}
 
 std::string formatReal(double value, int digits) {
     char buf[48];
@@ -145,7 +163,14 @@ bool Variant::asBool() const {
 }
 
 int Variant::asInt() const {
-    return static_cast<int>(asInt64());
+    const int64_t value = asInt64();
+    if (value > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
 }
 
 int64_t Variant::asInt64() const {
@@ -155,9 +180,9 @@ int64_t Variant::asInt64() const {
         case Type::INTEGER:
             return v_.i;
         case Type::FLOAT:
-            return static_cast<int64_t>(v_.f);
+            return wholePart(v_.f);
         case Type::DOUBLE:
-            return static_cast<int64_t>(v_.d);
+            return wholePart(v_.d);
         case Type::STRING:
             return std::strtoll(v_.s->c_str(), nullptr, 10);
         default:

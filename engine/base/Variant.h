@@ -17,7 +17,8 @@ using IntVariantMap = std::map<int, Variant>;
 // A loosely typed value. Database rows, event payloads and request bodies travel in it.
 // Conversions never fail: a value of another kind converts the way the C library would
 // (asInt of "12.7" is 12, of "abc" is 0), and a map or vector read out of a value of
-// another kind is empty.
+// another kind is empty. A whole number beyond the range asked for reads as the nearest end
+// of it (asInt of 3e9 is INT_MAX), and NaN as 0.
 class Variant {
   public:
     enum class Type { NONE, BOOLEAN, INTEGER, FLOAT, DOUBLE, STRING, VECTOR, MAP, INT_KEY_MAP };

@@ -1,11 +1,22 @@
 #include "engine/layout/JsonObject.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/base/Log.h"
 
 namespace engine {
+
+namespace {
+
+// A number a float holds (NaN and infinity never come out of the JSON reader).
+bool isFloat(const rapidjson::Value& v) {
+    return v.IsNumber() && std::fabs(v.GetDouble()) <= FLT_MAX;
+}
+
+}  // namespace
 
 JsonObject::JsonObject(const rapidjson::Value& value, const std::string& file,
                        const std::string& node)
@@ -61,6 +72,20 @@ bool JsonObject::getInt(const char* key, int& out) const {
     return v != nullptr;
 }
 
+bool JsonObject::getInt(const char* key, int& out, int low, int high) const {
+    int value = 0;
+    if (!getInt(key, value)) {
+        return false;
+    }
+    out = std::min(high, std::max(low, value));
+    if (out != value) {
+        problem(std::string("\"") + key + "\" " + std::to_string(value) + " is beyond " +
+                std::to_string(low) + " to " + std::to_string(high) + ", " + std::to_string(out) +
+                " used");
+    }
+    return true;
+}
+
 bool JsonObject::getByte(const char* key, uint8_t& out) const {
     int value = 0;
     if (!getInt(key, value)) {
@@ -72,8 +97,12 @@ bool JsonObject::getByte(const char* key, uint8_t& out) const {
 
 bool JsonObject::getFloat(const char* key, float& out) const {
     const rapidjson::Value* v = member(key, &rapidjson::Value::IsNumber, "a number");
+    if (v && !isFloat(*v)) {
+        wrongForm(key, "a number of a float's range");
+        return false;
+    }
     if (v) {
-        out = v->GetFloat();
+        out = static_cast<float>(v->GetDouble());
     }
     return v != nullptr;
 }
@@ -85,7 +114,7 @@ bool JsonObject::getNumbers(const char* key, float* out, size_t count, size_t op
     const rapidjson::Value& v = value_[key];
     bool fits = v.IsArray() && (v.Size() == count || v.Size() == count + optionalCount);
     for (rapidjson::SizeType i = 0; fits && i < v.Size(); ++i) {
-        fits = v[i].IsNumber();
+        fits = isFloat(v[i]);
     }
     if (!fits) {
         const std::string expected = "a list of " + std::to_string(count) + " numbers";
@@ -93,7 +122,7 @@ bool JsonObject::getNumbers(const char* key, float* out, size_t count, size_t op
         return false;
     }
     for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
-        out[i] = v[i].GetFloat();
+        out[i] = static_cast<float>(v[i].GetDouble());
     }
     return true;
 }
@@ -152,8 +181,11 @@ bool JsonObject::getColor4B(const char* key, Color4B& out) const {
 }
 
 bool JsonObject::getScale(const char* key, Vec2& out) const {
+    float scale = 0;
     if (has(key) && value_[key].IsNumber()) {
-        const float scale = value_[key].GetFloat();
+        if (!getFloat(key, scale)) {
+            return false;
+        }
         out = Vec2(scale, scale);
         return true;
     }

@@ -29,8 +29,11 @@ class JsonObject {
     bool getString(const char* key, std::string& out) const;
     bool getBool(const char* key, bool& out) const;
     bool getInt(const char* key, int& out) const;
+    // A whole number; one beyond low to high is reported and clamped to the nearest end.
+    bool getInt(const char* key, int& out, int low, int high) const;
     // A whole number, clamped to 0 to 255 (opacities).
     bool getByte(const char* key, uint8_t& out) const;
+    // Numbers beyond the range of a float are refused as of the wrong form.
     bool getFloat(const char* key, float& out) const;
     // [x, y]
     bool getVec2(const char* key, Vec2& out) const;

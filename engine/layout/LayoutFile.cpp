@@ -18,17 +18,19 @@ std::unordered_map<std::string, std::shared_ptr<const LayoutFile>>& files() {
     return cache;
 }
 
-// Gathers the node names of a description tree; tells whether it nests other layouts.
-bool collectNames(const rapidjson::Value& node, std::set<std::string>& names) {
+// Gathers the node names of a description tree down to the nesting limit the loader builds to;
+// tells whether it nests other layouts.
+bool collectNames(const rapidjson::Value& node, std::set<std::string>& names, int depth = 1) {
     bool nests = node.HasMember("type") && node["type"].IsString() &&
                  std::string(node["type"].GetString()) == "nested";
     if (node.HasMember("name") && node["name"].IsString()) {
         names.insert(node["name"].GetString());
     }
-    if (node.HasMember("children") && node["children"].IsArray()) {
+    if (depth < LayoutFile::MAX_NESTING && node.HasMember("children") &&
+        node["children"].IsArray()) {
         for (const rapidjson::Value& child : node["children"].GetArray()) {
             if (child.IsObject()) {
-                nests = collectNames(child, names) || nests;
+                nests = collectNames(child, names, depth + 1) || nests;
             }
         }
     }
@@ -65,7 +67,8 @@ void LayoutFile::read() {
         return;
     }
     const std::string text = FileUtils::getInstance()->getStringFromFile(fullPath_);
-    document_.Parse(text.c_str(), text.size());
+    // Iterative parsing: no nesting depth can exhaust the stack.
+    document_.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (document_.HasParseError()) {
         log("layout \"%s\": not valid JSON at offset %zu (%s), an empty node stands in",
             name_.c_str(), document_.GetErrorOffset(),

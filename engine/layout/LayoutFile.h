@@ -14,6 +14,9 @@ namespace engine {
 // and reads as a file without nodes.
 class LayoutFile {
   public:
+    // Nodes nest at most this deep, nested layouts included; deeper ones are left out.
+    static constexpr int MAX_NESTING = 256;
+
     // Never null.
     static std::shared_ptr<const LayoutFile> get(const std::string& filename);
     // Forgets every file read (tests that rewrite their fixtures).

@@ -32,6 +32,12 @@ std::vector<std::string>& filesInProgress() {
     return files;
 }
 
+// How deep the node being built nests, nested layouts included.
+int& buildDepth() {
+    static int depth = 0;
+    return depth;
+}
+
 // A name from a fixed list of words; another word is reported and leaves `out` as it was.
 template <class T>
 void getWord(const JsonObject& o, const char* key, const std::map<std::string, T>& words, T& out) {
@@ -356,6 +362,14 @@ class Builder {
     explicit Builder(const std::string& file) : file_(file) {}
 
     Node* build(const rapidjson::Value& value, const std::string& path) const {
+        ++buildDepth();
+        Node* node = buildNode(value, path);
+        --buildDepth();
+        return node;
+    }
+
+  private:
+    Node* buildNode(const rapidjson::Value& value, const std::string& path) const {
         const JsonObject o(value, file_, path);
         std::string type = "node";
         o.getString("type", type);
@@ -375,7 +389,6 @@ class Builder {
         return node;
     }
 
-  private:
     // Before the pictures, so that a widget given a size keeps it.
     void readSize(Node* node, Widget* widget, const JsonObject& o) const {
         Size size;
@@ -471,6 +484,11 @@ class Builder {
         const rapidjson::Value& children = o.value()["children"];
         if (!children.IsArray()) {
             o.problem("\"children\" is not a list, ignored");
+            return;
+        }
+        if (buildDepth() >= LayoutFile::MAX_NESTING && !children.Empty()) {
+            o.problem("\"children\" nest deeper than " + std::to_string(LayoutFile::MAX_NESTING) +
+                      " levels, left out");
             return;
         }
         for (rapidjson::SizeType i = 0; i < children.Size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
@@ -19,7 +20,10 @@ namespace {
 constexpr float kFrameEpsilon = 1e-3f;
 
 int wholeFrame(float position) {
-    return static_cast<int>(std::floor(position + kFrameEpsilon));
+    // Within ± 2^30 whatever time scale made the position (a float holds no int's end exactly).
+    constexpr float kLimit = 1073741824.0f;
+    return static_cast<int>(
+        std::min(kLimit, std::max(-kLimit, std::floor(position + kFrameEpsilon))));
 }
 
 Node* findByName(Node* node, const std::string& name) {
@@ -183,7 +187,9 @@ void Timeline::showFrame(int frame) {
         Vec2 value = key.value;
         if (key.tween && k + 1 < frames.size() && frame > key.frame) {
             const TimelineData::KeyFrame& next = frames[k + 1];
-            const float t = static_cast<float>(frame - key.frame) / (next.frame - key.frame);
+            // In 64 bits: frames the game asks for may lie far from the key frames.
+            const float t = static_cast<float>(int64_t{frame} - key.frame) /
+                            static_cast<float>(int64_t{next.frame} - key.frame);
             value = key.value + (next.value - key.value) * t;
         }
         switch (track.property) {

@@ -48,15 +48,17 @@ std::vector<JsonObject> objectsOf(const JsonObject& parent, const char* key,
 TimelineData TimelineData::read(const JsonObject& timeline) {
     TimelineData data;
     timeline.getFloat("frameRate", data.frameRate);
-    if (data.frameRate <= 0) {
-        timeline.problem("the timeline's frame rate is not above 0, 60 used");
+    if (!(data.frameRate > 0 && data.frameRate <= MAX_FRAME_RATE)) {
+        timeline.problem("the timeline's frame rate is not above 0 and at most " +
+                         std::to_string(static_cast<int>(MAX_FRAME_RATE)) + ", 60 used");
         data.frameRate = 60.0f;
     }
-    timeline.getInt("duration", data.duration);
+    timeline.getInt("duration", data.duration, -MAX_FRAME, MAX_FRAME);
     for (const JsonObject& object : objectsOf(timeline, "animations", "timeline animation")) {
         Animation animation;
-        if (!object.getString("name", animation.name) || !object.getInt("start", animation.start) ||
-            !object.getInt("end", animation.end)) {
+        if (!object.getString("name", animation.name) ||
+            !object.getInt("start", animation.start, -MAX_FRAME, MAX_FRAME) ||
+            !object.getInt("end", animation.end, -MAX_FRAME, MAX_FRAME)) {
             timeline.problem("an animation without name, start and end, ignored");
             continue;
         }
@@ -95,7 +97,7 @@ bool TimelineData::readTrack(const JsonObject& object, Track& track) {
 }
 
 bool TimelineData::readKeyFrame(const JsonObject& object, Property property, KeyFrame& frame) {
-    if (!object.getInt("frame", frame.frame)) {
+    if (!object.getInt("frame", frame.frame, -MAX_FRAME, MAX_FRAME)) {
         return false;
     }
     object.getBool("tween", frame.tween);

@@ -41,6 +41,11 @@ class TimelineData {
         int end = 0;
     };
 
+    // Frame numbers (key frames, ranges, the length) are clamped to ± this, so the distance of
+    // any two fits an int; frame rates lie above 0 and at most MAX_FRAME_RATE.
+    static constexpr int MAX_FRAME = 1000000;
+    static constexpr float MAX_FRAME_RATE = 1000.0f;
+
     // From a layout file's "timeline" object; problems are logged and the faulty parts left out.
     static TimelineData read(const JsonObject& timeline);
 

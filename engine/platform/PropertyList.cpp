@@ -12,9 +12,17 @@ namespace engine {
 
 namespace {
 
+// Dicts and arrays nest at most this deep.
+constexpr int kMaxNesting = 256;
+
 // Converts one value element; sets `error` on anything it does not understand.
-Variant convert(const pugi::xml_node& node, std::string& error) {
+Variant convert(const pugi::xml_node& node, std::string& error, int depth = 1) {
     const char* kind = node.name();
+    const bool container = std::strcmp(kind, "dict") == 0 || std::strcmp(kind, "array") == 0;
+    if (container && depth > kMaxNesting) {
+        error = "dicts and arrays nest deeper than " + std::to_string(kMaxNesting) + " levels";
+        return Variant();
+    }
     if (std::strcmp(kind, "dict") == 0) {
         VariantMap map;
         for (pugi::xml_node key = node.first_child(); key && error.empty();
@@ -24,7 +32,7 @@ Variant convert(const pugi::xml_node& node, std::string& error) {
                 error = "a dict entry without a key and a value";
                 break;
             }
-            map[key.child_value()] = convert(value, error);
+            map[key.child_value()] = convert(value, error, depth + 1);
             key = value;
         }
         return map;
@@ -33,7 +41,7 @@ Variant convert(const pugi::xml_node& node, std::string& error) {
         VariantVector vector;
         for (pugi::xml_node item = node.first_child(); item && error.empty();
              item = item.next_sibling()) {
-            vector.push_back(convert(item, error));
+            vector.push_back(convert(item, error, depth + 1));
         }
         return vector;
     }

@@ -7,8 +7,8 @@
 namespace engine {
 
 // Reads XML property lists: dict, array, string, integer, real, true and false; date and data
-// come back as their text. A missing or malformed file reads as empty and logs one line that
-// names it; nothing is half read.
+// come back as their text. A missing or malformed file (dicts and arrays nested deeper than 256
+// levels included) reads as empty and logs one line that names it; nothing is half read.
 class PropertyList {
   public:
     // `name` is what the log line calls the file (the name the caller asked for).

@@ -66,28 +66,67 @@ bool readJpegSize(std::ifstream& in, int& width, int& height) {
     return false;
 }
 
-// Null when the file is missing or not a picture we can read.
-Texture* load(const std::string& fullPath, bool decodePixels) {
-    if (fullPath.empty()) {
-        return nullptr;
-    }
-    if (decodePixels) {
-        SDL_Surface* pixels = IMG_Load(fullPath.c_str());
-        return pixels != nullptr ? new Texture(fullPath, pixels->w, pixels->h, pixels) : nullptr;
-    }
+// Larger pictures are refused before any pixel is decoded: no packaged picture comes near it,
+// and a forged header must not make the decoder ask for gigabytes.
+constexpr int kMaxSide = 8192;
+
+// The size from a PNG or JPEG header (`known` tells which files are one); false for another
+// format or a header that cannot be read.
+bool readHeaderSize(const std::string& fullPath, int& width, int& height, bool& known) {
     std::ifstream in(fullPath, std::ios::binary);
     unsigned char magic[2] = {0, 0};
     in.read(reinterpret_cast<char*>(magic), 2);
     in.seekg(0);
-    int width = 0;
-    int height = 0;
-    const bool read = magic[0] == 0x89 && magic[1] == 'P'    ? readPngSize(in, width, height)
-                      : magic[0] == 0xFF && magic[1] == 0xD8 ? readJpegSize(in, width, height)
-                                                             : false;
-    if (!read || width <= 0 || height <= 0) {
+    const bool png = magic[0] == 0x89 && magic[1] == 'P';
+    known = png || (magic[0] == 0xFF && magic[1] == 0xD8);
+    return known && (png ? readPngSize(in, width, height) : readJpegSize(in, width, height));
+}
+
+bool sizeFits(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+// Null when the file is missing or not a picture we can read; `problem` then says why.
+Texture* load(const std::string& fullPath, bool decodePixels, std::string& problem) {
+    if (fullPath.empty()) {
+        problem = "no such file";
         return nullptr;
     }
-    return new Texture(fullPath, width, height, nullptr);
+    int width = 0;
+    int height = 0;
+    bool known = false;
+    const bool headerRead = readHeaderSize(fullPath, width, height, known);
+    const std::string tooLarge = "larger than " + std::to_string(kMaxSide) + " pixels a side";
+    if (known && !headerRead) {
+        problem = "its header cannot be read";
+        return nullptr;
+    }
+    if (headerRead && !sizeFits(width, height)) {
+        problem = width > 0 && height > 0 ? tooLarge : "it has no pixels";
+        return nullptr;
+    }
+    if (!decodePixels) {
+        if (!headerRead) {
+            problem = "not a PNG or JPEG picture";
+            return nullptr;
+        }
+        return new Texture(fullPath, width, height, nullptr);
+    }
+    SDL_Surface* pixels = IMG_Load(fullPath.c_str());
+    if (pixels == nullptr) {
+        problem = std::string("it cannot be decoded (") + IMG_GetError() + ")";
+        return nullptr;
+    }
+    if (!sizeFits(pixels->w, pixels->h)) {
+        SDL_FreeSurface(pixels);
+        problem = tooLarge;
+        return nullptr;
+    }
+    return new Texture(fullPath, pixels->w, pixels->h, pixels);
+}
+
+void reportUnreadable(const std::string& path, const std::string& problem) {
+    log("TextureCache: cannot read the picture \"%s\": %s", path.c_str(), problem.c_str());
 }
 
 }  // namespace
@@ -133,9 +172,10 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (Texture* texture = cached(fullPath)) {
         return texture;
     }
-    Texture* loaded = load(fullPath, decodePixels_);
+    std::string problem;
+    Texture* loaded = load(fullPath, decodePixels_, problem);
     if (loaded == nullptr) {
-        log("TextureCache: cannot read the picture \"%s\"", path.c_str());
+        reportUnreadable(path, problem);
         return nullptr;
     }
     return keep(loaded);
@@ -157,15 +197,21 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     callbacks_.emplace(id, std::move(callback));
     // A missing file still goes through the worker, so its failure arrives in a later frame.
     BackgroundWorker* worker = worker_.get();
-    worker->post([this, worker, id, fullPath, decode = decodePixels_] {
+    worker->post([this, worker, id, path, fullPath, decode = decodePixels_] {
         // The result owns the loaded texture, so it is released on the main thread also when
         // the result is dropped unrun.
-        std::shared_ptr<Texture> loaded(load(fullPath, decode), [](Texture* texture) {
+        std::string problem;
+        std::shared_ptr<Texture> loaded(load(fullPath, decode, problem), [](Texture* texture) {
             if (texture != nullptr) {
                 texture->release();
             }
         });
-        worker->deliver([this, id, loaded = std::move(loaded)] { deliver(id, loaded.get()); });
+        worker->deliver([this, id, path, problem, loaded = std::move(loaded)] {
+            if (!loaded) {
+                reportUnreadable(path, problem);
+            }
+            deliver(id, loaded.get());
+        });
     });
 }
 

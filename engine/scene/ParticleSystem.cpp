@@ -22,6 +22,16 @@ float number(const VariantMap& map, const std::string& key, float fallback) {
     return found != map.end() ? found->second.asFloat() : fallback;
 }
 
+// The value within 0 to `high` (NaN is 0); a value outside is logged.
+float clampSetting(float value, float high, const std::string& file, const char* key) {
+    const float clamped = value > 0.0f ? std::min(value, high) : 0.0f;
+    if (clamped != value) {
+        log("ParticleSystem: \"%s\": %s %g is beyond 0 to %g, %g used", file.c_str(), key,
+            static_cast<double>(value), static_cast<double>(high), static_cast<double>(clamped));
+    }
+    return clamped;
+}
+
 uint8_t channel(float value) {
     return static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, value)) * 255.0f));
 }
@@ -58,12 +68,15 @@ bool ParticleSystem::init(const std::string& plistFile) {
         return ColorRange{range(prefix + "Red", 1.0f), range(prefix + "Green", 1.0f),
                           range(prefix + "Blue", 1.0f), range(prefix + "Alpha", 1.0f)};
     };
-    maxParticles_ = std::max(0, static_cast<int>(number(map, "maxParticles", 0.0f)));
+    maxParticles_ = static_cast<int>(clampSetting(number(map, "maxParticles", 0.0f),
+                                                  static_cast<float>(MAX_PARTICLES), plistFile,
+                                                  "maxParticles"));
     duration_ = number(map, "duration", -1.0f);
     life_ = range("particleLifespan", 1.0f);
-    emissionRate_ =
-        number(map, "emissionRate",
-               life_.base > 0.0f ? static_cast<float>(maxParticles_) / life_.base : 0.0f);
+    const float everyLife =
+        life_.base > 0.0f ? static_cast<float>(maxParticles_) / life_.base : 0.0f;
+    emissionRate_ = clampSetting(number(map, "emissionRate", everyLife), MAX_EMISSION_RATE,
+                                 plistFile, "emissionRate");
     angle_ = range("angle", 90.0f);
     speed_ = range("speed", 0.0f);
     radialAccel_ = range("radialAcceleration", 0.0f);

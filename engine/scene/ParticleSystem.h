@@ -20,9 +20,13 @@ class Texture;
 // rotationStart, rotationEnd, startColorRed / Green / Blue / Alpha and finishColor… (0 to 1),
 // textureFileName (found through the search paths, else next to the list).
 //
-// Its draws use a generator of its own, never the game's.
+// Its draws use a generator of its own, never the game's. A list asking for more than
+// MAX_PARTICLES particles or MAX_EMISSION_RATE a second gets those, with a log line.
 class ParticleSystem : public Node {
   public:
+    static constexpr int MAX_PARTICLES = 10000;
+    static constexpr float MAX_EMISSION_RATE = 100000.0f;
+
     // A missing or malformed list logs one line and gives a system that emits nothing.
     static ParticleSystem* create(const std::string& plistFile);
     using Node::init;

@@ -200,6 +200,15 @@ TEST(CsvParserSql, BuildsTheStatementText) {
               ", (  '2' , 'b'  ) \r\n");
 }
 
+TEST(CsvParserSql, HeaderNamesAndTheTableStayNames) {
+    csv::Parser parser("a`b,c\n1,2", csv::ePURE);
+    EXPECT_EQ(parser.printSql("t`x"),
+              "REPLACE INTO `t``x` \r\n"
+              " (  `a``b` , `c`  ) \r\n"
+              " VALUES \r\n"
+              " (  '1' , '2'  ) \r\n");
+}
+
 // Values with quotes of either kind, commas, line feeds and non-ASCII text must arrive in
 // the table exactly as they are in the file.
 TEST(CsvParserSql, StatementStoresEveryValueExactly) {

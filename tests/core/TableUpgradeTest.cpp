@@ -232,6 +232,15 @@ TEST_F(TableUpgradeTest, BadPackagedFilesSkipTheTableWithOneLineAndAnError) {
     EXPECT_EQ("1", db()->getOne("SELECT COUNT(*) FROM `user_keep`").asString());
 }
 
+TEST_F(TableUpgradeTest, ASeedHeaderCannotReachBeyondItsTable) {
+    db()->upgrade("victim", named(kCreate, "victim"), kSeed);
+    const std::string crafted = "id`) VALUES (1); DROP TABLE `victim`; --,name,level\n1,one,10\n";
+    db()->upgrade("content", named(kCreate, "content"), crafted);
+    EXPECT_EQ("1:one:10 2:two:20 3:th'ree:30", rows("victim"));
+    EXPECT_EQ("", rows("content"));
+    EXPECT_FALSE(errors.empty());
+}
+
 TEST_F(TableUpgradeTest, TheSchemaFileAndSeedFolderDriveAWholeUpgrade) {
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir_ + "/res");
     writeSchema({{"content", named(kCreateWithIndex, "content")},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using engine::Variant;
 using engine::VariantMap;
 using engine::VariantVector;
@@ -36,6 +39,36 @@ TEST(Variant, ConvertsLikeTheCLibrary) {
         EXPECT_DOUBLE_EQ(c.value.asDouble(), c.asDouble);
         EXPECT_EQ(c.value.asString(), c.asString);
         EXPECT_EQ(c.value.asBool(), c.asBool);
+    }
+}
+
+TEST(Variant, WholeNumbersBeyondTheirRangeReadAsTheNearestEnd) {
+    constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        Variant value;
+        int64_t asInt64;
+        int asInt;
+    } cases[] = {
+        {Variant(1e300), kMax64, kMax},
+        {Variant(-1e300), kMin64, kMin},
+        {Variant(9.3e18), kMax64, kMax},
+        {Variant(inf), kMax64, kMax},
+        {Variant(-inf), kMin64, kMin},
+        {Variant(std::nan("")), 0, 0},
+        {Variant(3e9f), 3000000000, kMax},
+        {Variant(-3e9), -3000000000, kMin},
+        {Variant("99999999999999999999"), kMax64, kMax},
+        {Variant(int64_t{5000000000}), 5000000000, kMax},
+        {Variant(-2147483648.5), -2147483648, kMin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.asString());
+        EXPECT_EQ(c.value.asInt64(), c.asInt64);
+        EXPECT_EQ(c.value.asInt(), c.asInt);
     }
 }
 
