@@ -143,6 +143,8 @@ const LookedUp kLookedUp[] = {
     {"wangluolianjie.csb", "Image_2", "node"},
     {"wujiangcao.csb", "Image_6", "widget"},
     {"wujiangcao.csb", "Button_1", "button"},
+    {"toushiche_diji.csb", "pt", "node"},
+    {"toushiche_diji.csb", "pos", "node"},
 };
 
 template <class T>
