@@ -145,6 +145,12 @@ const LookedUp kLookedUp[] = {
     {"wujiangcao.csb", "Button_1", "button"},
     {"toushiche_diji.csb", "pt", "node"},
     {"toushiche_diji.csb", "pos", "node"},
+    // Battle units: the badges; "wudi.csb" is found in battletips/ before skilleffect/.
+    {"fangyu.csb", "num", "text-atlas"},
+    {"pushang.csb", "num", "text-atlas"},
+    {"baojilv.csb", "num", "text-atlas"},
+    {"wudi.csb", "num", "text-atlas"},
+    {"gongsu.csb", "num", "text-atlas"},
 };
 
 template <class T>
