@@ -55,6 +55,10 @@ float Skillenhance::getSkillenhanceCoe(int seid, int level) {
     return getSkillenhanceData(seid, level)["effectcoe"].asFloat();
 }
 
+float Skillenhance::getPlayerCoe(int seid) {
+    return getSkillenhanceCoe(seid, getLevelBySkillSeid(seid));
+}
+
 int Skillenhance::getSeidByCid(int cid) {
     return db_
         ->getOne("SELECT `seid` FROM `skillenhance` WHERE `cid` = " + std::to_string(cid) +

@@ -28,6 +28,9 @@ class Skillenhance : public Singleton<Skillenhance>, public custom::Memories {
     int getCidBySeidAndLevel(int seid, int level);
     int getSkillenhanceCoin(int seid, int level);
     float getSkillenhanceCoe(int seid, int level);
+    // The bonus of the skill at the player's level (what the battle calls coe(seid)); 0 for a
+    // skill not activated.
+    float getPlayerCoe(int seid);
     int getSeidByCid(int cid);
     // The level of the skill's first row in table order.
     int getSkillenhanceLevel(int seid);
