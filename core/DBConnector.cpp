@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/DBSqlite.h"
+#include "core/SaveCheck.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
@@ -32,7 +34,14 @@ DBSqlite* DBConnector::open(const std::string& name, bool fresh, bool /*flag*/) 
     if (DBSqlite* pooled = pool_.find(fileName)) {
         return pooled;
     }
-    auto db = std::make_unique<DBSqlite>(fileName);
+    // The pooled connection holds the player's progress: its file is looked at first.
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + fileName;
+    auto db = std::make_unique<DBSqlite>();
+    if (SaveCheck::run(path) == SaveCheck::Outcome::LEFT) {
+        db->setMemoryDB();
+    } else {
+        db->setDB(fileName);
+    }
     DBSqlite* opened = db.get();
     pool_.add(fileName, std::move(db));
     return opened;

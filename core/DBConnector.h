@@ -16,9 +16,11 @@ class DBConnector {
     static void destroyInstance();
 
     // An empty name means DBSqlite::DB_NAME. With `fresh` the caller gets a new connection of its
-    // own, outside the pool; otherwise the pooled one for that name, opened on first use. A
-    // connection comes back even when opening failed (its statements then fail and report).
-    // The third argument has no effect.
+    // own, outside the pool; otherwise the pooled one for that name, opened on first use after
+    // SaveCheck has looked at its file (a damaged save is put aside and reported; one that
+    // cannot be moved aside is left alone and the connection lives in memory). A connection
+    // comes back even when opening failed (its statements then fail and report). The third
+    // argument has no effect.
     DBSqlite* open(const std::string& name = "", bool fresh = false, bool flag = false);
 
   private:

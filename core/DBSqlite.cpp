@@ -51,22 +51,39 @@ bool DBSqlite::setDB() {
 }
 
 bool DBSqlite::setDB(const std::string& name) {
+    return open(engine::FileUtils::getInstance()->getWritablePath() + name);
+}
+
+bool DBSqlite::setMemoryDB() {
+    return open(":memory:");
+}
+
+bool DBSqlite::open(const std::string& path) {
     sqlite3_close(db_);
     db_ = nullptr;
-    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
     sqlite3* db = nullptr;
     const int code = sqlite3_open(path.c_str(), &db);
     if (code != SQLITE_OK) {
+        const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         // A failed open still allocates a handle, which is of no further use.
         sqlite3_close(db);
-        reportError(code);
+        reportError(code, ("cannot open \"" + path + "\": " + text).c_str());
         return false;
     }
     db_ = db;
     return true;
 }
 
-void DBSqlite::reportError(int code) {
+void DBSqlite::reportError(int code) const {
+    reportError(code, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+}
+
+void DBSqlite::reportError(int code, const char* text) {
+    engine::log("DBSqlite: error %d: %s", code, text);
+    announceError(code);
+}
+
+void DBSqlite::announceError(int code) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(DB_ERR, &code);
 }
 
@@ -190,7 +207,7 @@ Variant DBSqlite::storedSchema(const std::string& table) {
 
 void DBSqlite::skipTable(const std::string& table, const std::string& reason) {
     engine::log("DBSqlite: table %s not upgraded: %s", table.c_str(), reason.c_str());
-    reportError(SQLITE_ERROR);
+    announceError(SQLITE_ERROR);
 }
 
 bool DBSqlite::hasPackagedSchema(const std::string& table, const std::string& createSql) {

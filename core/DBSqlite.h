@@ -10,9 +10,9 @@
 struct sqlite3;
 
 // One SQLite connection to a file in the writable directory. Every value comes back as text
-// (a NULL as the empty text). Nothing throws: a failure sends DB_ERR on the central event
-// dispatcher with a pointer to the integer SQLite result code, and the call returns false, the
-// null Variant or an empty vector.
+// (a NULL as the empty text). Nothing throws: a failure logs one line with SQLite's result code
+// and text, sends DB_ERR on the central event dispatcher with a pointer to the integer code,
+// and the call returns false, the null Variant or an empty vector.
 class DBSqlite {
   public:
     static constexpr char DB_NAME[] = "brimel.db";
@@ -27,6 +27,8 @@ class DBSqlite {
     // Opens (creating it if needed) the writable directory's file of that name.
     bool setDB();
     bool setDB(const std::string& name);
+    // A database in memory only: the game runs on it and nothing is saved.
+    bool setMemoryDB();
 
     // Whether a table (not an index or a view) of that name exists.
     bool exist(const std::string& table);
@@ -68,9 +70,14 @@ class DBSqlite {
         char** cells = nullptr;  // column names first, then the values row after row
     };
 
+    // Opens the file at that full path (or ":memory:").
+    bool open(const std::string& path);
     Result fetch(const std::string& sql);
     static void freeResult(Result& result);
-    static void reportError(int code);
+    // Logs the failure with SQLite's text for it and announces it.
+    void reportError(int code) const;
+    static void reportError(int code, const char* text);
+    static void announceError(int code);
 
     // The stored CREATE text(s) of the table joined by ";"; null when reading failed.
     engine::Variant storedSchema(const std::string& table);

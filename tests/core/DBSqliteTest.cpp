@@ -119,10 +119,15 @@ TEST_F(DBSqliteTest, QueryRunsSeveralStatementsAndReportsAFailure) {
     EXPECT_EQ(6, db()->insertID());
     EXPECT_TRUE(errors.empty());
 
+    // Each failure is one log line with SQLite's code and text.
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(db()->query("INSERT INTO `t` (`id`) VALUES (5)"));
     EXPECT_EQ(std::vector<int>{SQLITE_CONSTRAINT}, errors);
     EXPECT_FALSE(db()->query("SELEKT 1"));
     EXPECT_EQ((std::vector<int>{SQLITE_CONSTRAINT, SQLITE_ERROR}), errors);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "DBSqlite: error 19: UNIQUE constraint failed: t.id\n"
+              "DBSqlite: error 1: near \"SELEKT\": syntax error\n");
 }
 
 TEST_F(DBSqliteTest, ExistAnswersForTablesOnly) {
@@ -156,9 +161,13 @@ TEST_F(DBSqliteTest, AnUnwritableDirectoryFailsTheOpenAndEveryLaterStatement) {
     // Not even root can make a directory below a plain file.
     writeFile("plain", "x");
     engine::FileUtils::getInstance()->setWritablePath(dir_ + "/plain/sub");
+    testing::internal::CaptureStderr();
     DBSqlite* broken = DBConnector::getInstance()->open();
     ASSERT_NE(nullptr, broken);
     EXPECT_EQ(std::vector<int>{SQLITE_CANTOPEN}, errors);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "DBSqlite: error 14: cannot open \"" + dir_ +
+                  "/plain/sub/brimel.db\": unable to open database file\n");
     EXPECT_EQ(broken, DBConnector::getInstance()->open());
 
     EXPECT_FALSE(broken->query("CREATE TABLE `x` (`a`)"));
