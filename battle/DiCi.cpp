@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/Battlefield.h"
 #include "engine/base/Create.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
@@ -54,9 +55,6 @@ void DiCi::playNormalEffect() {
 }
 
 engine::Rect DiCi::getRect() const {
-    engine::Vec2 centre = getPosition();
-    if (const engine::Node* row = getParent()) {
-        centre = row->getNodeToParentTransform().apply(centre);
-    }
+    const engine::Vec2 centre = battlefieldPoint(getParent(), this, engine::Vec2());
     return engine::Rect(centre.x - HALF_SIDE, centre.y - HALF_SIDE, 2 * HALF_SIDE, 2 * HALF_SIDE);
 }

@@ -1,24 +1,13 @@
 #include "battle/HuBen.h"
 
+#include "battle/UnitEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Create.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/layout/Timeline.h"
 
 namespace {
 
 const char* const kRunner = "skilleffect/huben.csb";
 const char* const kExplosion = "skilleffect/hubendone.csb";
-
-// The layout as a child of the tiger, its timeline playing from its first frame.
-engine::Node* addPlaying(HuBen* tiger, const char* layout, bool loop) {
-    engine::Node* node = engine::LayoutLoader::createNode(layout);
-    engine::Timeline* timeline = engine::LayoutLoader::createTimeline(layout);
-    tiger->addChild(node, 0);
-    node->runAction(timeline);
-    timeline->gotoFrameAndPlay(0, loop);
-    return node;
-}
 
 }  // namespace
 
@@ -34,9 +23,9 @@ bool HuBen::init() {
         return false;
     }
     setPosition(START_X, target_.y);
-    engine::Node* runner = addPlaying(this, kRunner, true);
+    engine::Node* runner = playLayout(kRunner, true);
     runner->setScale(2.0f);
-    runner->setName("she");
+    addChild(runner, 0, "she");
     runAction(
         engine::Sequence::create(engine::MoveBy::create(RUN_SECONDS, engine::Vec2(RUN_DISTANCE, 0)),
                                  engine::RemoveSelf::create()));
@@ -45,11 +34,10 @@ bool HuBen::init() {
 
 void HuBen::Boom() {
     stopAllActions();
-    addPlaying(this, kExplosion, false);
+    addChild(playLayout(kExplosion, false), 0);
     removeChildByName("she");
     // The charge's own removal is stopped with it: leave with the explosion.
-    runAction(engine::Sequence::create(engine::DelayTime::create(EXPLOSION_SECONDS),
-                                       engine::RemoveSelf::create()));
+    runAfter(this, EXPLOSION_SECONDS, [this] { removeFromParent(); });
 }
 
 engine::Rect HuBen::getRect() const {

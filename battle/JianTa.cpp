@@ -1,7 +1,7 @@
 #include "battle/JianTa.h"
 
+#include "battle/UnitEffects.h"
 #include "core/EventNames.h"
-#include "engine/action/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/layout/LayoutLoader.h"
@@ -44,8 +44,7 @@ void JianTa::attack() {
         return;
     }
     canShoot_ = false;
-    runAction(engine::Sequence::create(engine::DelayTime::create(RELOAD_SECONDS),
-                                       engine::CallFunc::create([this] { canShoot_ = true; })));
+    runAfter(this, RELOAD_SECONDS, [this] { canShoot_ = true; });
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
         ownSide_ ? JIANTA_SHOOT : ENEMY_JIANTA_SHOOT, this);
     timeline_->play("attack", false);
@@ -53,6 +52,5 @@ void JianTa::attack() {
 
 void JianTa::die() {
     timeline_->play("die", false);
-    runAction(engine::Sequence::create(engine::DelayTime::create(DIE_SECONDS),
-                                       engine::RemoveSelf::create()));
+    runAfter(this, DIE_SECONDS, [this] { removeFromParent(); });
 }

@@ -215,6 +215,7 @@ const LookedUp kLookedUp[] = {
     {"baojilv.csb", "num", "text-atlas"},
     {"wudi.csb", "num", "text-atlas"},
     {"gongsu.csb", "num", "text-atlas"},
+    {"blood.csb", "blood", "loading-bar"},
 };
 
 template <class T>
