@@ -46,10 +46,7 @@ class LiBaTest : public UnitsFixture {
 TEST_F(LiBaTest, ShowsItsDamageThenExplodesAndLeaves) {
     LiBa* made = fence(100);
     EXPECT_EQ(pictureFile(made), "lb2.png");
-    EXPECT_FALSE(made->hpReduce(40));
-    EXPECT_EQ(pictureFile(made), "lb2.png");  // 60 of 100: not yet below half
-
-    EXPECT_FALSE(made->hpReduce(20));
+    EXPECT_FALSE(made->hpReduce(60));
     EXPECT_EQ(pictureFile(made), "lb2_1.png");
     EXPECT_FLOAT_EQ(barPercent(made), 40.0f);
 
@@ -60,6 +57,14 @@ TEST_F(LiBaTest, ShowsItsDamageThenExplodesAndLeaves) {
     EXPECT_EQ(made->getParent(), battlefield);
     step(0.04f);
     EXPECT_TRUE(battlefield->getChildren().empty());
+}
+
+TEST_F(LiBaTest, HalfItsHitPointsIsNotYetDamaged) {
+    LiBa* made = fence(100);
+    EXPECT_FALSE(made->hpReduce(50));
+    EXPECT_EQ(pictureFile(made), "lb2.png");
+    EXPECT_FALSE(made->hpReduce(1));
+    EXPECT_EQ(pictureFile(made), "lb2_1.png");
 }
 
 TEST_F(LiBaTest, ADeadFenceTakesNothingAndShowsNothing) {
