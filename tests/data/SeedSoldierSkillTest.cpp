@@ -66,6 +66,15 @@ TEST_F(SeedSoldierSkillTest, EnemySkillsCoverEveryTypeAndLevel) {
               0);
 }
 
+// A catapult (type 3) throws every param5 seconds with param2 to param4 percent of the
+// general's attack, defence and hit points: an interval of 0 would throw nothing at all.
+TEST_F(SeedSoldierSkillTest, CatapultsThrowAtAnIntervalAndHaveHitPoints) {
+    EXPECT_EQ(db()->getOne("SELECT COUNT(*) FROM `skill_enemy` WHERE `type` = 3 AND"
+                           " (`param5` <= 0 OR `param2` <= 0 OR `param4` <= 0 OR `param3` < 0)")
+                  .asInt(),
+              0);
+}
+
 // Reinforcement skills summon soldiers by id.
 TEST_F(SeedSoldierSkillTest, SummonedSoldiersExist) {
     const std::set<int> kinds = ints("SELECT `sid` FROM `soldier`");
