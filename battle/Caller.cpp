@@ -238,6 +238,10 @@ void Caller::holdThrows() {
 }
 
 void Caller::releaseThrows() {
+    // A freeze and a storm may overlap: the throws wait for the later end.
+    if (frozen_ || storm_) {
+        return;
+    }
     thrower_->resume();
     skillResume();
 }
@@ -251,8 +255,8 @@ void Caller::setBingShuang(int seconds, float) {
     frozen_ = true;
     beBingShuang(true);
     runAfter(this, seconds, [this] {
-        releaseThrows();
         frozen_ = false;
+        releaseThrows();
         beBingShuang(false);
     });
 }
@@ -268,9 +272,9 @@ void Caller::setKuangFeng(int seconds, float factor) {
     storm->setScale(2.5f);
     addChild(storm, EFFECT_Z);
     runAfter(this, seconds, [this, storm] {
-        releaseThrows();
         storm->removeFromParent();
         storm_ = false;
+        releaseThrows();
     });
     if (seconds > 0) {
         const int tick = static_cast<int>(maxHp_ * factor);

@@ -177,6 +177,20 @@ TEST_F(CallerTest, FrozenOrInAStormItHoldsItsThrows) {
     EXPECT_EQ(whirled->getHP(), 350);
 }
 
+TEST_F(CallerTest, AFreezeEndingDuringAStormLeavesTheThrowsHeld) {
+    Caller* catapult = arrived();
+    catapult->setBingShuang(1, 0);
+    catapult->setKuangFeng(3, 0);
+    step(2.9f);
+    EXPECT_FALSE(catapult->getBingShuang());
+    EXPECT_TRUE(senders.empty());
+    EXPECT_FALSE(timelineOf(catapult)->isPlaying());
+    step(0.2f);
+    EXPECT_TRUE(timelineOf(catapult)->isPlaying());
+    step(1.0f);  // the wait goes on where it stopped
+    EXPECT_FALSE(senders.empty());
+}
+
 TEST_F(CallerTest, ADestroyedCatapultPlaysItsDestructionAndLeaves) {
     Caller* catapult = arrived();
     catapult->setBingShuang(5, 0);
