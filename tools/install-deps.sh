@@ -6,6 +6,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     libsqlite3-dev rapidjson-dev libpugixml-dev libcurl4-openssl-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-wqy-microhei
+    libcairo2-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     libgl1-mesa-dri libegl1 libegl-mesa0
 )
