@@ -762,42 +762,59 @@ void drawChariot(const Canvas& c) {
     cairo_t* cr = c.cr;
     const Colour body = c.colour({0.50, 0.32, 0.18});
     const Colour trim = c.entry.settings.count("quality") ? qualityColour(c.quality(1)) : kGold;
+    // Laid out in a box one unit high and `a` wide, as wide as the picture allows.
+    const double a = std::clamp(c.w / c.h, 1.0, 2.6);
+    const double unit = std::min(c.h, c.w / a);
     cairo_save(cr);
-    unitBox(c, c.entry.setting("side") == "red");
+    cairo_translate(cr, (c.w - a * unit) / 2, c.h - unit);
+    cairo_scale(cr, unit, unit);
+    if (c.entry.setting("side") == "red") {
+        cairo_translate(cr, a, 0);
+        cairo_scale(cr, -1, 1);
+    }
     // banner on its mast, flying back
-    line(cr, 0.26, 0.46, 0.26, 0.04, 0.02, kWood);
-    cairo_move_to(cr, 0.26, 0.05);
-    cairo_curve_to(cr, 0.18, 0.03, 0.12, 0.09, 0.04, 0.07);
-    cairo_line_to(cr, 0.06, 0.25);
-    cairo_curve_to(cr, 0.14, 0.27, 0.18, 0.21, 0.26, 0.23);
+    const double mast = a * 0.18;
+    line(cr, mast, 0.40, mast, 0.03, 0.025, kWood);
+    cairo_move_to(cr, mast, 0.04);
+    cairo_curve_to(cr, mast - 0.12, 0.02, mast - 0.2, 0.08, mast - 0.32, 0.06);
+    cairo_line_to(cr, mast - 0.3, 0.26);
+    cairo_curve_to(cr, mast - 0.2, 0.28, mast - 0.12, 0.22, mast, 0.24);
     cairo_close_path(cr);
-    fillAndEdge(cr, lighter(body, 0.15), trim, 0.014);
+    fillAndEdge(cr, lighter(body, 0.15), trim, 0.016);
     // shaft to the front
-    line(cr, 0.70, 0.62, 0.99, 0.56, 0.03, kWood);
-    // body with plates and front spikes
-    polygon(cr, {{0.14, 0.40}, {0.74, 0.40}, {0.80, 0.66}, {0.12, 0.66}});
-    verticalGradient(cr, 0.40, 0.66, lighter(body, 0.2), darker(body, 0.3));
+    line(cr, a * 0.8, 0.62, a * 0.99, 0.54, 0.035, kWood);
+    // body with armour plates and front spikes
+    polygon(cr, {{a * 0.06, 0.36}, {a * 0.80, 0.36}, {a * 0.86, 0.66}, {a * 0.04, 0.66}});
+    verticalGradient(cr, 0.36, 0.66, lighter(body, 0.2), darker(body, 0.3));
     cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 0.016);
+    cairo_set_line_width(cr, 0.018);
     setColour(cr, kInk);
     cairo_stroke(cr);
-    line(cr, 0.14, 0.44, 0.75, 0.44, 0.025, trim);
-    line(cr, 0.12, 0.63, 0.79, 0.63, 0.02, trim);
-    for (double y = 0.48; y < 0.62; y += 0.05) {
-        polygon(cr, {{0.78, y - 0.015}, {0.88, y}, {0.78, y + 0.015}});
+    line(cr, a * 0.06, 0.40, a * 0.81, 0.40, 0.03, trim);
+    line(cr, a * 0.04, 0.62, a * 0.85, 0.62, 0.025, trim);
+    for (double x = a * 0.1; x < a * 0.76; x += a * 0.12) {
+        roundedRect(cr, x, 0.44, a * 0.09, 0.14, 0.02);
+        fillAndEdge(cr, darker(body, 0.15), darker(body, 0.5), 0.01);
+        cairo_arc(cr, x + a * 0.045, 0.51, 0.015, 0, 2 * M_PI);
+        setColour(cr, trim);
+        cairo_fill(cr);
+    }
+    for (double y = 0.45; y < 0.62; y += 0.05) {
+        polygon(cr, {{a * 0.84, y - 0.015}, {a * 0.84 + 0.12, y}, {a * 0.84, y + 0.015}});
         setColour(cr, kSteel);
         cairo_fill(cr);
     }
     // the wheel
-    cairo_arc(cr, 0.44, 0.76, 0.21, 0, 2 * M_PI);
-    fillAndEdge(cr, darker(kWood, 0.2), trim, 0.035);
+    const double wx = a * 0.4;
+    cairo_arc(cr, wx, 0.74, 0.24, 0, 2 * M_PI);
+    fillAndEdge(cr, darker(kWood, 0.2), trim, 0.04);
     for (int s = 0; s < 12; ++s) {
-        const double a = s * M_PI / 6;
-        line(cr, 0.44, 0.76, 0.44 + 0.19 * std::cos(a), 0.76 + 0.19 * std::sin(a), 0.012,
+        const double angle = s * M_PI / 6;
+        line(cr, wx, 0.74, wx + 0.22 * std::cos(angle), 0.74 + 0.22 * std::sin(angle), 0.014,
              lighter(kWood, 0.2));
     }
-    cairo_arc(cr, 0.44, 0.76, 0.045, 0, 2 * M_PI);
-    fillAndEdge(cr, trim, kInk, 0.01);
+    cairo_arc(cr, wx, 0.74, 0.05, 0, 2 * M_PI);
+    fillAndEdge(cr, trim, kInk, 0.012);
     cairo_restore(cr);
 }
 
