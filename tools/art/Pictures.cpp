@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 
 namespace art {
@@ -1368,14 +1369,26 @@ void drawGlyphs(const Canvas& c) {
     const std::string chars = c.entry.setting("chars");
     const std::string shown = c.entry.setting("shown", chars);
     const Colour fill = c.colour({1, 1, 1});
-    double size = cells.height;
-    for (char ch : shown) {
-        size = std::min(size, fittingSize(c.cr, c.font, std::string(1, ch), cells.width * 0.9,
-                                          cells.height * 0.9, cells.height));
-    }
-    const double outline = std::max(1.0, size / 12);
-    const double room = std::max(1.0, 1 - (2 * outline + 2) / std::min(cells.width, cells.height));
-    size *= std::min(1.0, room);
+    // The largest size at which a glyph and its outline keep clear of the cell's edges (and a
+    // pixel more for smoothing).
+    const auto fitting = [&](const std::string& glyphs) {
+        double size = cells.height;
+        for (int pass = 0; pass < 2; ++pass) {
+            const double outline = std::max(1.0, size / 12);
+            size = cells.height;
+            for (char ch : glyphs) {
+                size = std::min(size, fittingSize(c.cr, c.font, std::string(1, ch),
+                                                  cells.width - 2 * outline - 4,
+                                                  cells.height - 2 * outline - 4, cells.height));
+            }
+        }
+        return size;
+    };
+    // The digits share one size; a wider sign shrinks alone.
+    std::string digits;
+    std::copy_if(shown.begin(), shown.end(), std::back_inserter(digits),
+                 [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
+    const double size = fitting(digits.empty() ? shown : digits);
     const int columns = static_cast<int>(c.w) / cells.width;
     for (size_t i = 0; i < chars.size(); ++i) {
         const int index = static_cast<unsigned char>(chars[i]) - cells.start;
@@ -1384,8 +1397,9 @@ void drawGlyphs(const Canvas& c) {
         cairo_save(c.cr);
         cairo_rectangle(c.cr, x, y, cells.width, cells.height);
         cairo_clip(c.cr);
+        const double own = std::min(size, fitting(std::string(1, shown[i])));
         outlinedText(c.cr, c.font, std::string(1, shown[i]), x + cells.width / 2.0,
-                     y + cells.height / 2.0, size, fill, kInk, outline);
+                     y + cells.height / 2.0, own, fill, kInk, std::max(1.0, own / 12));
         cairo_restore(c.cr);
     }
 }
