@@ -30,6 +30,11 @@ std::string trimmed(std::string text) {
     return text;
 }
 
+// Texts longer than this (seed statements) run once and are not kept prepared.
+constexpr size_t MAX_KEPT_TEXT = 4096;
+// Beyond this many kept statements they are all let go and prepared again as asked.
+constexpr size_t MAX_KEPT_STATEMENTS = 512;
+
 // The seed statement turned into one that only adds the rows whose key is not stored yet.
 std::string insertMissing(const std::string& seedSql) {
     static const std::string replace = "REPLACE INTO ";
@@ -43,6 +48,7 @@ DBSqlite::DBSqlite(const std::string& name) {
 }
 
 DBSqlite::~DBSqlite() {
+    forgetStatements();
     sqlite3_close(db_);
 }
 
@@ -59,6 +65,8 @@ bool DBSqlite::setMemoryDB() {
 }
 
 bool DBSqlite::open(const std::string& path) {
+    forgetStatements();
+    content_.clear();
     sqlite3_close(db_);
     db_ = nullptr;
     sqlite3* db = nullptr;
@@ -71,7 +79,15 @@ bool DBSqlite::open(const std::string& path) {
         return false;
     }
     db_ = db;
+    sqlite3_set_authorizer(db_, &DBSqlite::authorize, this);
     return true;
+}
+
+void DBSqlite::forgetStatements() {
+    for (auto& entry : statements_) {
+        sqlite3_finalize(entry.second.stmt);
+    }
+    statements_.clear();
 }
 
 void DBSqlite::reportError(int code) const {
@@ -87,6 +103,121 @@ void DBSqlite::announceError(int code) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(DB_ERR, &code);
 }
 
+int DBSqlite::authorize(void* self, int action, const char* first, const char* second,
+                        const char* /*database*/, const char* /*trigger*/) {
+    std::vector<std::string>* writes = static_cast<DBSqlite*>(self)->preparing_;
+    if (writes == nullptr) {
+        return SQLITE_OK;
+    }
+    const char* table = nullptr;
+    switch (action) {
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_TABLE:
+            table = first;
+            break;
+        case SQLITE_ALTER_TABLE:
+            table = second;
+            break;
+        default:
+            break;
+    }
+    if (table != nullptr && !Table::isPlayerTable(table) &&
+        std::find(writes->begin(), writes->end(), table) == writes->end()) {
+        writes->push_back(table);
+    }
+    return SQLITE_OK;
+}
+
+bool DBSqlite::prepare(const char* text, int length, Statement& prepared, const char** tail) {
+    preparing_ = &prepared.writesContent;
+    const int code = sqlite3_prepare_v2(db_, text, length, &prepared.stmt, tail);
+    preparing_ = nullptr;
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(prepared.stmt);
+        prepared.stmt = nullptr;
+        reportError(code);
+        return false;
+    }
+    return true;
+}
+
+bool DBSqlite::step(Statement& prepared, const RowSink& sink) {
+    if (!prepared.writesContent.empty()) {
+        for (const std::string& table : prepared.writesContent) {
+            content_.erase(table);
+        }
+        for (Unit& unit : units_) {
+            unit.wroteContent = true;
+        }
+    }
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(prepared.stmt)) == SQLITE_ROW) {
+        if (sink && !sink(prepared.stmt)) {
+            code = SQLITE_DONE;
+            break;
+        }
+    }
+    sqlite3_reset(prepared.stmt);
+    if (code != SQLITE_DONE) {
+        reportError(code);
+        return false;
+    }
+    return true;
+}
+
+bool DBSqlite::run(const std::string& sql, const RowSink& sink) {
+    if (db_ == nullptr) {
+        reportError(SQLITE_CANTOPEN);
+        return false;
+    }
+    auto kept = statements_.find(sql);
+    if (kept != statements_.end()) {
+        return step(kept->second, sink);
+    }
+    const char* text = sql.c_str();
+    const char* end = text + sql.size();
+    while (text < end) {
+        Statement prepared;
+        const char* tail = nullptr;
+        if (!prepare(text, static_cast<int>(end - text), prepared, &tail)) {
+            return false;
+        }
+        if (prepared.stmt == nullptr) {
+            // Only blanks or a comment were left.
+            break;
+        }
+        const bool whole = text == sql.c_str() && trimmed(tail).empty();
+        if (whole && sql.size() <= MAX_KEPT_TEXT) {
+            if (statements_.size() >= MAX_KEPT_STATEMENTS) {
+                forgetStatements();
+            }
+            return step(statements_.emplace(sql, std::move(prepared)).first->second, sink);
+        }
+        const bool ok = step(prepared, sink);
+        sqlite3_finalize(prepared.stmt);
+        if (!ok) {
+            return false;
+        }
+        text = tail;
+    }
+    return true;
+}
+
+VariantMap DBSqlite::rowOf(sqlite3_stmt* stmt) {
+    VariantMap row;
+    const int columns = sqlite3_column_count(stmt);
+    for (int c = 0; c < columns; ++c) {
+        row[cellText(sqlite3_column_name(stmt, c))] =
+            cellText(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+    }
+    return row;
+}
+
 bool DBSqlite::exist(const std::string& table) {
     const Variant count =
         getOne("select count(type) from sqlite_master where type='table' and name =" +
@@ -96,81 +227,43 @@ bool DBSqlite::exist(const std::string& table) {
 }
 
 bool DBSqlite::query(const std::string& sql) {
-    if (db_ == nullptr) {
-        reportError(SQLITE_CANTOPEN);
-        return false;
+    if (run(sql, nullptr)) {
+        return true;
     }
-    const int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) {
-        reportError(code);
-        return false;
+    if (!units_.empty()) {
+        units_.back().failed = true;
     }
-    return true;
-}
-
-DBSqlite::Result DBSqlite::fetch(const std::string& sql) {
-    Result result;
-    if (db_ == nullptr) {
-        reportError(SQLITE_CANTOPEN);
-        return result;
-    }
-    const int code =
-        sqlite3_get_table(db_, sql.c_str(), &result.cells, &result.rows, &result.columns, nullptr);
-    if (code != SQLITE_OK) {
-        freeResult(result);
-        reportError(code);
-        return result;
-    }
-    result.ok = true;
-    return result;
-}
-
-void DBSqlite::freeResult(Result& result) {
-    sqlite3_free_table(result.cells);
-    result.cells = nullptr;
+    return false;
 }
 
 Variant DBSqlite::getOne(const std::string& sql) {
-    Result result = fetch(sql);
-    if (!result.ok) {
-        return Variant::Null;
-    }
     Variant value{std::string()};
-    if (result.rows > 0 && result.columns > 0) {
-        value = cellText(result.cells[result.columns]);
-    }
-    freeResult(result);
-    return value;
+    const bool ok = run(sql, [&](sqlite3_stmt* stmt) {
+        if (sqlite3_column_count(stmt) > 0) {
+            value = cellText(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+        return false;
+    });
+    return ok ? value : Variant::Null;
 }
 
 Variant DBSqlite::getRow(const std::string& sql) {
-    Result result = fetch(sql);
-    if (!result.ok) {
-        return Variant::Null;
-    }
     VariantMap row;
-    if (result.rows > 0) {
-        for (int c = 0; c < result.columns; ++c) {
-            row[cellText(result.cells[c])] = cellText(result.cells[result.columns + c]);
-        }
-    }
-    freeResult(result);
-    return Variant(std::move(row));
+    const bool ok = run(sql, [&](sqlite3_stmt* stmt) {
+        row = rowOf(stmt);
+        return false;
+    });
+    return ok ? Variant(std::move(row)) : Variant::Null;
 }
 
 Variant DBSqlite::getAll(const std::string& sql) {
-    Result result = fetch(sql);
     VariantVector rows;
-    if (result.ok) {
-        rows.reserve(result.rows);
-        for (int r = 1; r <= result.rows; ++r) {
-            VariantMap row;
-            for (int c = 0; c < result.columns; ++c) {
-                row[cellText(result.cells[c])] = cellText(result.cells[r * result.columns + c]);
-            }
-            rows.emplace_back(std::move(row));
-        }
-        freeResult(result);
+    const bool ok = run(sql, [&](sqlite3_stmt* stmt) {
+        rows.emplace_back(rowOf(stmt));
+        return true;
+    });
+    if (!ok) {
+        rows.clear();
     }
     return Variant(std::move(rows));
 }
@@ -184,19 +277,62 @@ int DBSqlite::changes() {
 }
 
 bool DBSqlite::transaction(const std::function<bool()>& work) {
-    const std::string name = "unit" + std::to_string(savepointDepth_);
+    const std::string name = "unit" + std::to_string(units_.size());
     if (!query("SAVEPOINT " + name)) {
         return false;
     }
-    ++savepointDepth_;
+    units_.push_back(Unit{afterCommit_.size()});
     const bool kept = work();
-    --savepointDepth_;
-    if (kept && query("RELEASE " + name)) {
+    const Unit unit = units_.back();
+    units_.pop_back();
+    if (kept && !unit.failed && query("RELEASE " + name)) {
+        if (units_.empty()) {
+            runAfterCommit();
+        }
         return true;
     }
     query("ROLLBACK TO " + name);
     query("RELEASE " + name);
+    afterCommit_.resize(unit.queued);
+    if (unit.wroteContent) {
+        // What was read back inside the unit may hold rows that are gone now.
+        content_.clear();
+    }
     return false;
+}
+
+void DBSqlite::afterCommit(std::function<void()> work) {
+    if (units_.empty()) {
+        work();
+        return;
+    }
+    afterCommit_.push_back(std::move(work));
+}
+
+void DBSqlite::runAfterCommit() {
+    std::vector<std::function<void()>> queued;
+    queued.swap(afterCommit_);
+    for (const auto& work : queued) {
+        work();
+    }
+}
+
+std::shared_ptr<const ContentTable> DBSqlite::content(const std::string& table) {
+    auto kept = content_.find(table);
+    if (kept != content_.end()) {
+        return kept->second;
+    }
+    VariantVector rows;
+    const bool ok = run("SELECT * FROM " + custom::sqlQuoteName(table) + " ORDER BY rowid",
+                        [&](sqlite3_stmt* stmt) {
+                            rows.emplace_back(rowOf(stmt));
+                            return true;
+                        });
+    auto loaded = std::make_shared<const ContentTable>(ok ? std::move(rows) : VariantVector());
+    if (ok) {
+        content_[table] = loaded;
+    }
+    return loaded;
 }
 
 Variant DBSqlite::storedSchema(const std::string& table) {
@@ -282,11 +418,11 @@ void DBSqlite::upgrade(const std::string& table, const std::string& createSql,
     };
     if (!storedText.empty() && trimmed(storedText) == create) {
         // The common case at every start: nothing to write, so no unit is opened. A refill is
-        // one statement, whole or not at all by itself.
+        // a unit of its own, so that its failure undoes no surrounding unit.
         const Variant count =
             getOne("SELECT COUNT(*) AS `num` FROM " + custom::sqlQuoteName(table) + " LIMIT 1");
         if (!count.isNull() && static_cast<unsigned>(count.asInt64()) < seedRows) {
-            seed(keepsPlay);
+            transaction([&] { return seed(keepsPlay); });
         }
         return;
     }
