@@ -105,8 +105,11 @@ bool Chariot::buyChariot(int cid) {
 }
 
 void Chariot::writeLevel(int cid, int level) {
-    db_->query("UPDATE `user_chariot` SET `level` = " + std::to_string(level) + ofPlayer() +
-               ofChariot(cid));
+    if (!db_->query("UPDATE `user_chariot` SET `level` = " + std::to_string(level) + ofPlayer() +
+                    ofChariot(cid)) ||
+        db_->changes() != 1) {
+        return;
+    }
     umeng::MobClickCpp::eventWithAttributesString("chariot_grade",
                                                   gradeAttributes(level, cid).c_str(), 0);
     announce(SET_CHARIOT_UPGRADE);
@@ -122,7 +125,8 @@ void Chariot::setChariotDirectUpgrade(int cid, int levels) {
 
 bool Chariot::writeQuality(int cid, int quality) {
     return db_->query("UPDATE `user_chariot` SET `quality` = " + std::to_string(quality) +
-                      ofPlayer() + ofChariot(cid));
+                      ofPlayer() + ofChariot(cid)) &&
+           db_->changes() == 1;
 }
 
 bool Chariot::setChariotDevelop(int cid) {
@@ -171,9 +175,10 @@ int Chariot::getSelectedChariot() {
     return readChariotId(TABLE_USER_SELECTEDCHARIOTID);
 }
 
-void Chariot::setSelectedChariotBuyOrnot(int cid, int flag) {
-    db_->query("UPDATE `user_chariotbuyornot` SET `buyornot` = " + std::to_string(flag) +
-               ofPlayer() + " AND `chariotid` = " + std::to_string(cid));
+bool Chariot::setSelectedChariotBuyOrnot(int cid, int flag) {
+    return db_->query("UPDATE `user_chariotbuyornot` SET `buyornot` = " + std::to_string(flag) +
+                      ofPlayer() + " AND `chariotid` = " + std::to_string(cid)) &&
+           db_->changes() == 1;
 }
 
 int Chariot::getSelectedChariotBuyOrnot(int cid) {

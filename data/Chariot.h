@@ -54,7 +54,8 @@ class Chariot : public Singleton<Chariot>, public custom::Memories {
 
     void setSelectedChariot(int cid);
     int getSelectedChariot();
-    void setSelectedChariotBuyOrnot(int cid, int flag);
+    // False when the chariot has no flag row or it was not written.
+    bool setSelectedChariotBuyOrnot(int cid, int flag);
     int getSelectedChariotBuyOrnot(int cid);
     void setSelectedUpDevChariot(int cid);
     int getSelectedUpDevChariot();

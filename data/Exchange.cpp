@@ -66,7 +66,7 @@ void Exchange::updateUserExchangeFailed() {
 }
 
 void Exchange::announce(engine::VariantMap& payload) {
-    data::announce(EXCHANGE_CODE, &payload);
+    data::announce(EXCHANGE_CODE, payload);
 }
 
 }  // namespace data

@@ -1,5 +1,6 @@
 #include "data/Fragment.h"
 
+#include <limits>
 #include <string>
 
 #include "core/DBConnector.h"
@@ -31,7 +32,9 @@ bool Fragment::setGeneralFragmentNum(int gid, int num) {
 bool Fragment::GeneralFragmentNumPlus(int gid, int delta) {
     // The arithmetic and the refusal happen in the one statement, on the stored count.
     const std::string d = std::to_string(delta);
-    return update("`num` = `num` + " + d, gid, " AND `num` + " + d + " >= 0");
+    return update(
+        "`num` = `num` + " + d, gid,
+        " AND `num` + " + d + " BETWEEN 0 AND " + std::to_string(std::numeric_limits<int>::max()));
 }
 
 bool Fragment::update(const std::string& assignment, int gid, const std::string& condition) {

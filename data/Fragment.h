@@ -9,8 +9,8 @@ class DBSqlite;
 
 namespace data {
 
-// The player's fragment counts per general (gid). A count never goes below 0: a change that
-// would make it negative is refused and writes nothing.
+// The player's fragment counts per general (gid). A count stays within 0 .. INT_MAX: a change
+// that would leave that range is refused and writes nothing.
 class Fragment : public Singleton<Fragment> {
     friend class Singleton<Fragment>;
 

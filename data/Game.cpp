@@ -1,5 +1,6 @@
 #include "data/Game.h"
 
+#include <functional>
 #include <iterator>
 
 #include "core/DBConnector.h"
@@ -46,40 +47,47 @@ engine::VariantMap Game::getUserRoleInfomation() const {
 }
 
 void Game::buyGoods(const std::string& type, int id) {
-    engine::VariantMap payload;
+    bool bought = false;
     if (type == ITEM_CHARIOT) {
-        buyChariot(id, payload);
+        bought = buyChariot(id);
     } else if (type == ITEM_GOLD) {
         buyGoldPack(id);
     }
-    announce(BUY_GOODS_OVER, &payload);
+    if (bought) {
+        // Sent after the purchase's unit, which announced its balance change first.
+        DBSqlite* db = db_;
+        announce(BUY_GOODS_OVER, std::function<engine::VariantMap()>([db, id] {
+                     return engine::VariantMap{
+                         {"result", "success"},
+                         {"type", ITEM_CHARIOT},
+                         {"chid", id},
+                         {"yuanbao", playerValue(db, User::TABLE_USER, "yuanbao").asInt()}};
+                 }));
+    } else if (type == ITEM_CHARIOT) {
+        announce(BUY_GOODS_OVER, engine::VariantMap{{"type", ITEM_CHARIOT}, {"result", "fail"}});
+    } else {
+        announce(BUY_GOODS_OVER, engine::VariantMap());
+    }
 }
 
-void Game::buyChariot(int cid, engine::VariantMap& payload) {
-    User* user = User::getInstance();
+bool Game::buyChariot(int cid) {
     Chariot* chariots = Chariot::getInstance();
-    payload["type"] = ITEM_CHARIOT;
-    payload["result"] = "fail";
-
     const engine::VariantMap row = chariots->getChariotByCid(cid);
     auto price = row.find("price");
-    const int yuanbao = user->getYuanbao();
-    if (price == row.end() || chariots->isHaveChariotByCid(cid) ||
-        yuanbao < price->second.asInt()) {
-        return;
+    if (price == row.end() || price->second.asInt() < 0) {
+        return false;
     }
     const int cost = price->second.asInt();
-    const bool bought =
-        db_->transaction([&] { return changeYuanbao(-cost) && chariots->buyChariot(cid); });
-    if (!bought) {
-        // The unit was undone; the balance announced during it must follow the database again.
-        user->setYuanbaoNum(user->getYuanbao());
-        return;
+    // Paid, owned and marked bought as one unit, so the home scene's listener of the outcome
+    // reads the flag already set, and a refused purchase marks nothing.
+    const bool bought = db_->transaction([&] {
+        return User::getInstance()->yuanbaoPlus(-cost) && chariots->buyChariot(cid) &&
+               chariots->setSelectedChariotBuyOrnot(cid, 1);
+    });
+    if (bought) {
+        umeng::MobClickCpp::event("buy_chariot_num");
     }
-    payload["result"] = "success";
-    payload["chid"] = cid;
-    payload["yuanbao"] = yuanbao - cost;
-    umeng::MobClickCpp::event("buy_chariot_num");
+    return bought;
 }
 
 void Game::buyGoldPack(int pack) {
@@ -88,15 +96,7 @@ void Game::buyGoldPack(int pack) {
     }
     const GoldPack& goods = kGoldPacks[pack - 1];
     User* user = User::getInstance();
-    if (user->getYuanbao() < goods.price) {
-        return;
-    }
-    const bool bought =
-        db_->transaction([&] { return changeYuanbao(-goods.price) && changeGold(goods.gold); });
-    if (!bought) {
-        user->setYuanbaoNum(user->getYuanbao());
-        user->setGold(user->getGold());
-    }
+    db_->transaction([&] { return user->yuanbaoPlus(-goods.price) && user->goldPlus(goods.gold); });
 }
 
 namespace {
@@ -124,7 +124,7 @@ bool Game::BuyTiliCallback(const std::string& body) {
                   {"fold", reply.integer(data, "fold")}};
     }
     if (reply.ok() && code == 0) {
-        announce(BUY_FOLD_SUCCESS, &bought);
+        announce(BUY_FOLD_SUCCESS, bought);
     } else {
         announce(BUY_FOLD_FAILED);
     }
@@ -161,7 +161,7 @@ bool Game::BuyYuanbaoCallback(const std::string& body) {
     }
     int yuanbao = reply.integer(reply.data(), "yuanbao");
     if (reply.ok()) {
-        announce(YUANBAO_CHANGE, &yuanbao);
+        announce(YUANBAO_CHANGE, yuanbao);
     }
     return reply.ok();
 }
@@ -174,7 +174,7 @@ bool Game::deductUserGoodsCallback(const std::string& body) {
     int num = reply.integer(reply.data(), "num");
     if (reply.ok()) {
         goodsNum_ = num;
-        announce(DEDUCT_USER_GOODS, &num);
+        announce(DEDUCT_USER_GOODS, num);
     }
     return reply.ok();
 }

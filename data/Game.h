@@ -25,8 +25,10 @@ class Game : public Singleton<Game> {
     void updateUserAllGoods() {}
 
     // type "chariot" with a chariot id, or "gold" with pack 1 or 2; other types change nothing.
-    // The price is taken before anything is credited; a purchase that cannot be paid, or a
-    // chariot that has no catalogue row or is already owned, changes nothing.
+    // A purchase is one unit: the price is taken before anything is credited, and a chariot
+    // bought is owned and marked bought (setSelectedChariotBuyOrnot) in the same unit. A
+    // purchase that cannot be paid or stored, or a chariot that has no catalogue row or is
+    // already owned, changes nothing. "BUY_GOODS_OVER" follows the unit.
     void buyGoods(const std::string& type, int id);
 
     // Game-server actions, which no screen issues. Each reply handler returns false when it
@@ -56,7 +58,8 @@ class Game : public Singleton<Game> {
     // Opens the shared database connection.
     void init();
 
-    void buyChariot(int cid, engine::VariantMap& payload);
+    // True when the chariot was bought.
+    bool buyChariot(int cid);
     void buyGoldPack(int pack);
 
     engine::VariantMap roleInfo_;

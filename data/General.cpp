@@ -1,6 +1,9 @@
 #include "data/General.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <utility>
 
 #include "core/DBConnector.h"
@@ -132,9 +135,10 @@ int General::getGeneralLevel(int id) {
     return ownedColumn("level", id);
 }
 
-void General::setGeneralLevel(int id, int level) {
-    db_->query("UPDATE `user_general` SET `level` = " + std::to_string(level) +
-               " WHERE `id` = " + std::to_string(id));
+bool General::setGeneralLevel(int id, int level) {
+    return db_->query("UPDATE `user_general` SET `level` = " + std::to_string(level) +
+                      " WHERE `id` = " + std::to_string(id)) &&
+           db_->changes() == 1;
 }
 
 int General::getSoldierById(int id) {
@@ -285,10 +289,12 @@ int General::getSoldiertype(int gid) {
 // Level-ups.
 
 void General::writeLevel(int id, int level) {
-    setGeneralLevel(id, level);
+    if (!setGeneralLevel(id, level)) {
+        return;
+    }
     umeng::MobClickCpp::eventWithAttributesString("general_grade",
                                                   gradeAttributes(level, id).c_str(), 0);
-    announce(SET_GENERAL_UPGRADE_SUCCESS, &id);
+    announce(SET_GENERAL_UPGRADE_SUCCESS, id);
 }
 
 void General::setGeneralUpgrade(int id) {
@@ -309,51 +315,55 @@ void General::setGeneralDirectUpgrade(int id, int levels) {
 
 // Fragments.
 
+namespace {
+
+// The outcome of a fragment sale or compose as stored when the event goes out.
+std::function<engine::VariantMap()> fragmentOutcome(int gid) {
+    return [gid] {
+        return engine::VariantMap{{"gid", gid},
+                                  {"gold", User::getInstance()->getGold()},
+                                  {"num", Fragment::getInstance()->getFragmentNumByGid(gid)}};
+    };
+}
+
+}  // namespace
+
 void General::saleUserGeneralFragment(int gid, int count) {
     Fragment* fragments = Fragment::getInstance();
-    User* user = User::getInstance();
     const int sold = std::clamp(count, 0, fragments->getFragmentNumByGid(gid));
     engine::VariantMap prices = getGeneralByGID(gid)["fragmentprice"].asVariantMap();
-    const int price = prices["fragmentprice"].asInt();
-    const int gain = price * sold;
-    // The fragments go first: gold is paid only for fragments really taken.
+    const int64_t gain = int64_t{prices["fragmentprice"].asInt()} * sold;
+    // The fragments go first: gold is paid only for fragments really taken, and a gain beyond
+    // what a balance can hold sells nothing.
     const bool done = db_->transaction([&] {
         if (sold == 0) {
             return true;
         }
-        return fragments->GeneralFragmentNumPlus(gid, -sold) && changeGold(gain);
+        return gain >= 0 && gain <= std::numeric_limits<int>::max() &&
+               fragments->GeneralFragmentNumPlus(gid, -sold) &&
+               User::getInstance()->goldPlus(static_cast<int>(gain));
     });
     if (done && gain > 0) {
-        umeng::MobClickCpp::eventWithAttributesString("get_gold", "", gain);
+        umeng::MobClickCpp::eventWithAttributesString("get_gold", "", static_cast<int>(gain));
     }
-    engine::VariantMap payload{
-        {"gid", gid}, {"gold", user->getGold()}, {"num", fragments->getFragmentNumByGid(gid)}};
-    announce(AFTER_SALE_FRAGMENT, &payload);
+    announce(AFTER_SALE_FRAGMENT, fragmentOutcome(gid));
 }
 
 void General::composeUserGeneralFragment(int gid, int fragmentDelta, int gold) {
-    Fragment* fragments = Fragment::getInstance();
-    User* user = User::getInstance();
     // A compose costs fragments and gold; it never pays out and never runs on credit.
-    if (fragmentDelta > 0 || gold < 0 || fragments->getFragmentNumByGid(gid) + fragmentDelta < 0 ||
-        user->getGold() < gold) {
+    if (fragmentDelta > 0 || gold < 0) {
         return;
     }
-    const bool done = db_->transaction([&] {
-        if (fragmentDelta < 0 && !fragments->insertFragment(gid, fragmentDelta)) {
+    db_->transaction([&] {
+        if (fragmentDelta < 0 && !Fragment::getInstance()->insertFragment(gid, fragmentDelta)) {
             return false;
         }
-        if (gold > 0 && !changeGold(-gold)) {
+        if ((gold > 0 && !User::getInstance()->goldReduce(gold)) || UserGeneralPlus(gid) == 0) {
             return false;
         }
-        return UserGeneralPlus(gid) != 0;
+        announce(AFTER_COMPOSE_FRAGMENT, fragmentOutcome(gid));
+        return true;
     });
-    if (!done) {
-        return;
-    }
-    engine::VariantMap payload{
-        {"gid", gid}, {"gold", user->getGold()}, {"num", fragments->getFragmentNumByGid(gid)}};
-    announce(AFTER_COMPOSE_FRAGMENT, &payload);
 }
 
 // Selection and flash sale.
@@ -412,7 +422,7 @@ bool General::setGeneralUpgradeCallback(const std::string& body) {
     ServerReply reply(body, "set general upgrade");
     if (reply.integer(reply.root(), "code") == 0 && reply.ok()) {
         int id = getSelectedGeneral();
-        announce(SET_GENERAL_UPGRADE_SUCCESS, &id);
+        announce(SET_GENERAL_UPGRADE_SUCCESS, id);
     }
     return reply.ok();
 }
@@ -430,7 +440,7 @@ bool General::updateUserGeneralFragmentCallback(const std::string& body) {
     }
     if (reply.ok()) {
         fragmentRecords_.insert(fragmentRecords_.end(), records.begin(), records.end());
-        announce(GET_GENERALFRAGENT_OVER, nullptr);
+        announce(GET_GENERALFRAGENT_OVER);
     }
     return reply.ok();
 }
@@ -443,7 +453,7 @@ bool General::composeUserGeneralFragmentCallback(const std::string& body) {
     const int num = reply.integer(reply.data(), "num");
     if (reply.ok()) {
         engine::VariantMap payload{{"num", num}, {"gold", User::getInstance()->getGold()}};
-        announce(AFTER_COMPOSE_FRAGMENT, &payload);
+        announce(AFTER_COMPOSE_FRAGMENT, payload);
     }
     return reply.ok();
 }
@@ -459,7 +469,7 @@ bool General::saleUserGeneralFragmentCallback(const std::string& body) {
         payload[name] = reply.integer(data, name);
     }
     if (reply.ok()) {
-        announce(AFTER_SALE_FRAGMENT, &payload);
+        announce(AFTER_SALE_FRAGMENT, payload);
     }
     return reply.ok();
 }

@@ -50,7 +50,8 @@ class General : public Singleton<General>, public custom::Memories {
     void UserGeneralReduce(int id);
     // One column of one owned general; 0 when the id does not exist.
     int getGeneralLevel(int id);
-    void setGeneralLevel(int id, int level);
+    // True when the owned general's row was written.
+    bool setGeneralLevel(int id, int level);
     int getSoldierById(int id);
     int getGidbyID(int id);
     int getGeneralNumbyGid(int gid);
@@ -77,8 +78,8 @@ class General : public Singleton<General>, public custom::Memories {
 
     // Sells up to `count` fragments (never more than held) for gold.
     void saleUserGeneralFragment(int gid, int count);
-    // Takes the fragments (a negative delta) and the gold and adds one general of the gid; does
-    // nothing unless the player holds both.
+    // Takes the fragments (a negative delta) and the gold and adds one general of the gid, as
+    // one unit: nothing changes unless all three are stored.
     void composeUserGeneralFragment(int gid, int fragmentDelta, int gold);
 
     void setSelectedGeneral(int id);

@@ -1,5 +1,8 @@
 #include "data/Goods.h"
 
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "core/DBConnector.h"
@@ -34,7 +37,7 @@ bool Goods::changeCount(int goodsId, int delta) {
     const std::string d = std::to_string(delta);
     if (!db_->query("UPDATE `user_goods` SET `num` = `num` + " + d + ofPlayer() +
                     " AND `goods_id` = " + std::to_string(goodsId) + " AND `num` + " + d +
-                    " >= 0")) {
+                    " BETWEEN 0 AND " + std::to_string(std::numeric_limits<int>::max()))) {
         return false;
     }
     if (db_->changes() == 1) {
@@ -47,7 +50,7 @@ bool Goods::changeCount(int goodsId, int delta) {
 }
 
 bool Goods::UserGoodsPlus(int goodsId, int n) {
-    return changeCount(goodsId, n);
+    return n >= 0 && changeCount(goodsId, n);
 }
 
 bool Goods::UserGoodsReduce(int goodsId, int n) {
@@ -81,17 +84,20 @@ std::vector<int> Goods::getNotZeroId() {
 }
 
 bool Goods::saleGood(int goodsId, int n) {
-    const int gold = n * getGoodsByGoodsid(goodsId)["price"].asInt();
-    User* user = User::getInstance();
-    // Items leave before the gold arrives, and both or neither are kept.
-    const bool sold =
-        db_->transaction([&] { return UserGoodsReduce(goodsId, n) && changeGold(gold); });
+    const int64_t gold = int64_t{n} * getGoodsByGoodsid(goodsId)["price"].asInt();
+    // Items leave before the gold arrives, and both or neither are kept; a price beyond what a
+    // balance can hold sells nothing.
+    const bool sold = gold >= 0 && gold <= std::numeric_limits<int>::max() && db_->transaction([&] {
+        return UserGoodsReduce(goodsId, n) && User::getInstance()->goldPlus(static_cast<int>(gold));
+    });
     if (sold) {
-        umeng::MobClickCpp::eventWithAttributesString("get_gold", "", gold);
+        umeng::MobClickCpp::eventWithAttributesString("get_gold", "", static_cast<int>(gold));
     }
-    engine::VariantMap payload{
-        {"goodsid", goodsId}, {"gold", user->getGold()}, {"num", getGoodsNumByGoodsid(goodsId)}};
-    announce(AFTER_SALE_GOODS, &payload);
+    announce(AFTER_SALE_GOODS, std::function<engine::VariantMap()>([goodsId] {
+                 return engine::VariantMap{{"goodsid", goodsId},
+                                           {"gold", User::getInstance()->getGold()},
+                                           {"num", getInstance()->getGoodsNumByGoodsid(goodsId)}};
+             }));
     return sold;
 }
 

@@ -11,7 +11,7 @@ class DBSqlite;
 namespace data {
 
 // The item catalogue and the player's item counts. Chariot parts of quality q are goods id q.
-// A count never goes below 0: a change that would make it negative is refused.
+// A count stays within 0 .. INT_MAX: a change that would leave that range is refused.
 class Goods : public Singleton<Goods>, public custom::Memories {
     friend class Singleton<Goods>;
 
@@ -22,7 +22,8 @@ class Goods : public Singleton<Goods>, public custom::Memories {
     engine::VariantMap getGoodsByGoodsid(int goodsId);
     // The count held, 0 when the player has no row for the goods.
     int getGoodsNumByGoodsid(int goodsId);
-    // Adds n; a goods id the player has no row for gets one. False when refused or not written.
+    // Adds n (a negative n is refused); a goods id the player has no row for gets one. False
+    // when refused or not written.
     bool UserGoodsPlus(int goodsId, int n);
     // Takes n; refused when n is negative or more than the count held.
     bool UserGoodsReduce(int goodsId, int n);
@@ -31,8 +32,9 @@ class Goods : public Singleton<Goods>, public custom::Memories {
     int NotZeroNum();
     // The goods ids held with a count above 0, ascending.
     std::vector<int> getNotZeroId();
-    // Removes n items and then pays n × price gold; a sale that cannot remove n items pays
-    // nothing. "AFTER_SALE_GOODS" tells the gold and the count afterwards in either case.
+    // Removes n items and then pays n × price gold, as one unit; a sale that cannot remove n
+    // items or pay their price changes nothing. "AFTER_SALE_GOODS" tells the stored gold and
+    // count afterwards in either case.
     bool saleGood(int goodsId, int n);
     // Creates the player's table when missing and brings the catalogue up to date (the loader
     // does this for every table at start).

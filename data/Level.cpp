@@ -123,7 +123,9 @@ void Level::endBattle(int win) {
                                                           static_cast<int>(elapsed));
             umeng::MobClickCpp::eventWithAttributesString(
                 "avg_fight_time", "", won > 0 ? static_cast<int>(elapsed / won) : 0);
-            LevelReward::getInstance()->getLevelReward(difficulty_, levelNum_);
+            if (!LevelReward::getInstance()->getLevelReward(difficulty_, levelNum_)) {
+                return false;
+            }
         } else {
             umeng::MobClickCpp::failLevel(levelId.c_str());
         }

@@ -1,5 +1,6 @@
 #include "data/LevelReward.h"
 
+#include <limits>
 #include <string>
 
 #include "core/DBConnector.h"
@@ -23,7 +24,12 @@ LevelReward::LevelReward() : db_(DBConnector::getInstance()->open("", false, fal
 int LevelReward::scaledGold(int base) {
     Skillenhance* skills = Skillenhance::getInstance();
     const float c = skills->getSkillenhanceCoe(GOLD_SKILL, skills->getLevelBySkillSeid(GOLD_SKILL));
-    return static_cast<int>(static_cast<float>(base) * (1.0f + c));
+    const double gold = static_cast<float>(base) * (1.0f + c);
+    // A result no balance can hold is no reward at all; the grant then refuses it.
+    if (!(gold >= 0.0) || gold > std::numeric_limits<int>::max()) {
+        return -1;
+    }
+    return static_cast<int>(gold);
 }
 
 bool LevelReward::drops(int chance) {
@@ -37,36 +43,52 @@ engine::VariantMap LevelReward::getTips(int stageId) {
         .asVariantMap();
 }
 
-void LevelReward::getLevelReward(int difficulty, int stageId) {
-    reward_.clear();
+void LevelReward::takeStamina(int cost) {
+    // Short stamina is refused and the win stays free; a write that fails undoes the unit.
+    User::getInstance()->FoldPlus(-cost);
+}
+
+bool LevelReward::getLevelReward(int difficulty, int stageId) {
     engine::VariantMap tips = getTips(stageId);
     User* user = User::getInstance();
-    db_->transaction([&] {
+    int gold = 0;
+    engine::VariantVector reward;
+    const bool granted = db_->transaction([&] {
         if (difficulty != 0) {
-            gold_ = scaledGold(tips["out2_gold"].asInt());
-            user->goldPlus(gold_);
+            gold = scaledGold(tips["out2_gold"].asInt());
+            if (gold < 0 || !user->goldPlus(gold)) {
+                return false;
+            }
             const int goodsId = tips["out2_goods_id"].asInt();
             if (drops(tips["out2_goods_p"].asInt())) {
-                Goods::getInstance()->UserGoodsPlus(goodsId, 1);
-                reward_.emplace_back(goodsId);
-            }
-            user->FoldPlus(-Level::HARD_FOLD_COST);
-        } else {
-            for (int k = 1; k <= 3; ++k) {
-                const std::string slot = "out_gid" + std::to_string(k);
-                const int gid = tips[slot].asInt();
-                if (drops(tips[slot + "_p"].asInt())) {
-                    Fragment::getInstance()->insertFragment(gid, 1);
-                    reward_.emplace_back(gid);
+                if (!Goods::getInstance()->UserGoodsPlus(goodsId, 1)) {
+                    return false;
                 }
+                reward.emplace_back(goodsId);
             }
-            gold_ = scaledGold(tips["out_gold"].asInt());
-            user->FoldPlus(-Level::NORMAL_FOLD_COST);
-            user->goldPlus(gold_);
+            takeStamina(Level::HARD_FOLD_COST);
+            return true;
         }
-        return true;
+        for (int k = 1; k <= 3; ++k) {
+            const std::string slot = "out_gid" + std::to_string(k);
+            const int gid = tips[slot].asInt();
+            if (drops(tips[slot + "_p"].asInt())) {
+                if (!Fragment::getInstance()->insertFragment(gid, 1)) {
+                    return false;
+                }
+                reward.emplace_back(gid);
+            }
+        }
+        gold = scaledGold(tips["out_gold"].asInt());
+        takeStamina(Level::NORMAL_FOLD_COST);
+        return gold >= 0 && user->goldPlus(gold);
     });
-    umeng::MobClickCpp::eventWithAttributesString("get_gold", "", gold_);
+    gold_ = granted ? gold : 0;
+    reward_ = granted ? std::move(reward) : engine::VariantVector();
+    if (granted) {
+        umeng::MobClickCpp::eventWithAttributesString("get_gold", "", gold_);
+    }
+    return granted;
 }
 
 engine::Variant LevelReward::getGeneralDataBybid(int bid) {

@@ -18,8 +18,10 @@ class LevelReward : public Singleton<LevelReward> {
     // The combination skill whose coefficient raises stage gold.
     static constexpr int GOLD_SKILL = 112200;
 
-    // Grants the reward of a won stage (difficulty 0 normal, else hard) in one unit.
-    void getLevelReward(int difficulty, int stageId);
+    // Grants the reward of a won stage (difficulty 0 normal, else hard) and takes its stamina
+    // (when the player has that much), as one unit: false, with nothing granted or taken and
+    // an empty reward, when any part of it cannot be stored.
+    bool getLevelReward(int difficulty, int stageId);
     int getGold() const { return gold_; }
     // The general ids (normal) or goods id (hard) that dropped, in drop order.
     engine::VariantVector getReward() const { return reward_; }
@@ -31,8 +33,10 @@ class LevelReward : public Singleton<LevelReward> {
   private:
     LevelReward();
 
-    // Base gold × (1 + the skill coefficient), in single precision, truncated.
+    // Base gold × (1 + the skill coefficient), in single precision, truncated; -1 when that
+    // is negative or beyond an int.
     static int scaledGold(int base);
+    static void takeStamina(int cost);
     // One draw of 0 to 99 against a chance in percent.
     static bool drops(int chance);
 

@@ -85,7 +85,7 @@ void Lineup::setLineup(const std::string& slotName, int id) {
         return;
     }
     int changed = 1;
-    announce(SET_LINEUP_SUCCESS, &changed);
+    announce(SET_LINEUP_SUCCESS, changed);
 }
 
 void Lineup::setLineup(const std::string& slotA, const std::string& slotB) {
@@ -102,7 +102,7 @@ void Lineup::setLineup(const std::string& slotA, const std::string& slotB) {
         write(assign(slotA, idB) + ", " + assign(slotB, idA));
     }
     int swapped = 0;
-    announce(SET_LINEUP_SUCCESS, &swapped);
+    announce(SET_LINEUP_SUCCESS, swapped);
 }
 
 void Lineup::setLineup2(const std::string&, int chariotId) {

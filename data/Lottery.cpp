@@ -1,7 +1,11 @@
 #include "data/Lottery.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
@@ -57,22 +61,29 @@ void Lottery::beginLottery(int count, bool newhand, int /*flag*/) {
 
 void Lottery::guideLottery(int count) {
     General* generals = General::getInstance();
+    std::vector<std::pair<int, bool>> draws;
     if (count == 1) {
-        results_.push_back(
-            engine::VariantMap{{"is_new", true}, {"gid", kGuideSingleGid}, {"num", 1}});
-        generals->UserGeneralPlus(kGuideSingleGid);
-        announce(GET_LOTTERY_RESULTS);
-        return;
-    }
-    db_->transaction([&] {
+        draws.emplace_back(kGuideSingleGid, true);
+    } else {
         for (int gid : kGuideTenGids) {
-            results_.push_back(
-                engine::VariantMap{{"is_new", gid == 1 || gid == 6}, {"gid", gid}, {"num", 1}});
-            generals->UserGeneralPlus(gid);
+            draws.emplace_back(gid, gid == 1 || gid == 6);
+        }
+    }
+    engine::VariantVector results;
+    const bool granted = db_->transaction([&] {
+        for (const auto& [gid, isNew] : draws) {
+            if (generals->UserGeneralPlus(gid) == 0) {
+                return false;
+            }
+            results.push_back(engine::VariantMap{{"is_new", isNew}, {"gid", gid}, {"num", 1}});
         }
         return true;
     });
-    announce(GET_SHICI_LOTTERY_RESULTS);
+    if (!granted) {
+        return;
+    }
+    results_.insert(results_.end(), results.begin(), results.end());
+    announce(count == 1 ? GET_LOTTERY_RESULTS : GET_SHICI_LOTTERY_RESULTS);
 }
 
 void Lottery::paidLottery(int count) {
@@ -88,9 +99,12 @@ void Lottery::paidLottery(int count) {
         return;
     }
 
+    // Paid, counted and granted as one unit: a draw whose grant cannot be stored takes nothing
+    // and lists nothing.
     const long phase = custom::Random::below(10);
-    const bool paid = db_->transaction([&] {
-        if (!changeYuanbao(-price)) {
+    engine::VariantVector results;
+    const bool drawn = db_->transaction([&] {
+        if (!User::getInstance()->yuanbaoPlus(-price)) {
             return false;
         }
         bool guarantee = false;
@@ -101,19 +115,33 @@ void Lottery::paidLottery(int count) {
         getLotteryNum();
         for (int i = 0; i < count; ++i) {
             const long g = custom::Random::next();
-            LotteryNumPlus(1);
+            if (LotteryNumPlus(1) == 0) {
+                return false;
+            }
             const bool purple = std::find(LotteryPurple.begin(), LotteryPurple.end(),
                                           lotteryNum_) != LotteryPurple.end();
             int band = purple ? kPurpleBand : static_cast<int>(g % 100);
             if (guarantee && i == phase) {
                 band = kOrangeBand;
             }
-            draw(band, pools);
+            if (!draw(band, pools, results)) {
+                return false;
+            }
         }
         return true;
     });
-    if (!paid) {
+    if (!drawn) {
+        // The working counter follows the stored one again.
+        getLotteryNum();
         return;
+    }
+    results_.insert(results_.end(), results.begin(), results.end());
+    for (const engine::Variant& result : results) {
+        const engine::VariantMap& fields = result.asVariantMap();
+        if (fields.count("gid") != 0) {
+            umeng::MobClickCpp::eventWithAttributesString(
+                "lottery_general_num", gradeAttributes(1, fields.at("gid").asInt()).c_str(), 0);
+        }
     }
     announce(count == 1 ? GET_LOTTERY_RESULTS : GET_SHICI_LOTTERY_RESULTS);
 }
@@ -136,23 +164,20 @@ bool Lottery::orangeGuarantee() {
     return false;
 }
 
-void Lottery::draw(int band, const Pools& pools) {
+bool Lottery::draw(int band, const Pools& pools, engine::VariantVector& results) {
     if (band == kOrangeBand) {
-        grantGeneral(pick(pools, 5));
-        return;
+        return grantGeneral(pick(pools, 5), results);
     }
     if (band == kPurpleBand) {
-        grantGeneral(pick(pools, 4));
-        return;
+        return grantGeneral(pick(pools, 4), results);
     }
     const Band* found = std::find_if(std::begin(kBands), std::end(kBands),
                                      [band](const Band& b) { return band <= b.top; });
     const int gid = pick(pools, found->quality);
     if (found->fragments == 0) {
-        grantGeneral(gid);
-    } else {
-        grantFragments(gid, found->fragments);
+        return grantGeneral(gid, results);
     }
+    return grantFragments(gid, found->fragments, results);
 }
 
 // A gid of the quality's pool. An empty pool falls back to the nearest lower quality that has
@@ -172,28 +197,33 @@ int Lottery::pick(const Pools& pools, int quality) {
     return gid == row.end() ? 0 : gid->second.asInt();
 }
 
-void Lottery::grantGeneral(int gid) {
+bool Lottery::grantGeneral(int gid, engine::VariantVector& results) {
     General* generals = General::getInstance();
     const int owned = generals->isHaveGeneralByGid(gid) ? 1 : 0;
-    generals->UserGeneralPlus(gid);
-    results_.push_back(engine::VariantMap{{"gid", gid}, {"is_new", owned}, {"num", 1}});
-    umeng::MobClickCpp::eventWithAttributesString("lottery_general_num",
-                                                  gradeAttributes(1, gid).c_str(), 0);
+    if (generals->UserGeneralPlus(gid) == 0) {
+        return false;
+    }
+    results.push_back(engine::VariantMap{{"gid", gid}, {"is_new", owned}, {"num", 1}});
+    return true;
 }
 
-void Lottery::grantFragments(int gid, int num) {
+bool Lottery::grantFragments(int gid, int num, engine::VariantVector& results) {
     Fragment* fragments = Fragment::getInstance();
     const int held = fragments->getFragmentNumByGid(gid);
-    fragments->insertFragment(gid, num);
-    results_.push_back(engine::VariantMap{{"gfid", gid}, {"is_new", held}, {"num", num}});
+    if (!fragments->insertFragment(gid, num)) {
+        return false;
+    }
+    results.push_back(engine::VariantMap{{"gfid", gid}, {"is_new", held}, {"num", num}});
+    return true;
 }
 
 int Lottery::userValue(const char* column) {
     return playerValue(db_, User::TABLE_USER, column).asInt();
 }
 
-void Lottery::setUserValue(const char* column, int value) {
-    setPlayerValue(db_, User::TABLE_USER, column, std::to_string(value));
+bool Lottery::setUserValue(const char* column, int value) {
+    return setPlayerValue(db_, User::TABLE_USER, column, std::to_string(value)) &&
+           db_->changes() == 1;
 }
 
 int Lottery::getLotteryNum() {
@@ -208,12 +238,12 @@ void Lottery::setLotteryNum(int n) {
 }
 
 int Lottery::LotteryNumPlus(int d) {
-    const int sum = lotteryNum_ + d;
-    if (sum < 0) {
+    const int64_t sum = int64_t{lotteryNum_} + d;
+    if (sum < 0 || sum > std::numeric_limits<int>::max() ||
+        !setUserValue("lotterynum", static_cast<int>(sum))) {
         return 0;
     }
-    lotteryNum_ = sum;
-    setUserValue("lotterynum", sum);
+    lotteryNum_ = static_cast<int>(sum);
     return 1;
 }
 

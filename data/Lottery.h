@@ -24,7 +24,8 @@ class Lottery : public Singleton<Lottery> {
     static const std::array<int, 13> LotteryPurple;
 
     // count 1 or 10 draws; newhand selects the guide's scripted draws, which cost nothing.
-    // A paid draw is paid before anything is granted: with too few yuanbao nothing happens.
+    // A draw is one unit, paid before anything is granted: with too few yuanbao, or a grant
+    // that cannot be stored, nothing is taken, granted, listed or announced.
     void beginLottery(int count, bool newhand, int flag);
 
     engine::VariantVector getLotteryResultsList() const { return results_; }
@@ -33,7 +34,8 @@ class Lottery : public Singleton<Lottery> {
     // The stored counter; the working counter takes it, reduced modulo 100 above 99.
     int getLotteryNum();
     void setLotteryNum(int n);
-    // Adds d to the working counter and stores it; refused (0) when the sum is negative.
+    // Adds d to the working counter and stores it; refused (0) when the sum would leave
+    // 0 .. INT_MAX or is not stored.
     int LotteryNumPlus(int d);
     int getTenLotteryNum();
     void TenLotteryNumPlus();
@@ -56,13 +58,14 @@ class Lottery : public Singleton<Lottery> {
     void guideLottery(int count);
     void paidLottery(int count);
     bool orangeGuarantee();
-    void draw(int band, const Pools& pools);
-    void grantGeneral(int gid);
-    void grantFragments(int gid, int num);
+    // Each grant adds its result to `results`; false when the grant could not be stored.
+    bool draw(int band, const Pools& pools, engine::VariantVector& results);
+    bool grantGeneral(int gid, engine::VariantVector& results);
+    bool grantFragments(int gid, int num, engine::VariantVector& results);
     static int pick(const Pools& pools, int quality);
 
     int userValue(const char* column);
-    void setUserValue(const char* column, int value);
+    bool setUserValue(const char* column, int value);
 
     DBSqlite* db_;
     engine::VariantVector results_;

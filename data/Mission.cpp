@@ -189,11 +189,15 @@ bool Mission::getPrice(int mid) {
         engine::VariantMap mission = getMissionByMiD(mid);
         const int n = mission["num"].asInt();
         const int reward = mission["reward"].asInt();
+        // A reward only ever credits.
+        if (n < 0) {
+            return false;
+        }
         switch (reward) {
             case 1:
-                return changeGold(n);
+                return User::getInstance()->goldPlus(n);
             case 2:
-                return changeYuanbao(n);
+                return User::getInstance()->yuanbaoPlus(n);
             case 3:
                 return Goods::getInstance()->UserGoodsPlus(5, n);
             case 4:
@@ -307,7 +311,7 @@ bool announceBalances(const std::string& body, const char* action, bool yuanbaoA
     const int gold = yuanbaoAsText ? reply.integer(data, "gold") : reply.textInteger(data, "gold");
     if (reply.ok()) {
         engine::VariantMap payload{{"type", ITEM_GOLD}, {"yuanbao", yuanbao}, {"gold", gold}};
-        announce(BUY_GOODS_OVER, &payload);
+        announce(BUY_GOODS_OVER, payload);
     }
     return reply.ok();
 }

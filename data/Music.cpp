@@ -80,8 +80,22 @@ std::string Music::getSoundEffectStringByEnum(int id) {
     return kEffects[id];
 }
 
+int Music::getBGMVolume() {
+    if (!bgm_) {
+        bgm_ = User::getInstance()->getBGM();
+    }
+    return *bgm_;
+}
+
+int Music::getSEVolume() {
+    if (!se_) {
+        se_ = User::getInstance()->getSE();
+    }
+    return *se_;
+}
+
 void Music::playBGM(int id) {
-    if (User::getInstance()->getBGM() == 0) {
+    if (getBGMVolume() == 0) {
         return;
     }
     std::string name = getBGMStringByEnum(id);
@@ -95,7 +109,7 @@ void Music::playBGM(int id) {
 }
 
 void Music::playEffect(int id) {
-    if (User::getInstance()->getSE() == 0) {
+    if (getSEVolume() == 0) {
         return;
     }
     std::string name = getSoundEffectStringByEnum(id);

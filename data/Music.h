@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "data/Singleton.h"
@@ -7,7 +8,9 @@
 namespace data {
 
 // Background music and sound effects by id; callers never pass file names. Music plays only
-// while the player's music volume (`bgm`) is not 0, effects only while `se` is not 0.
+// while the player's music volume (`bgm`) is not 0, effects only while `se` is not 0. The two
+// volumes are read from the player's settings once and kept: data::User tells every volume it
+// stores, so an effect played on every hit asks no database.
 class Music : public Singleton<Music> {
     friend class Singleton<Music>;
 
@@ -26,9 +29,18 @@ class Music : public Singleton<Music> {
     std::string getSoundEffectStringByEnum(int id);
     void async() {}
 
+    // The volumes in percent as stored in the player's settings.
+    int getBGMVolume();
+    int getSEVolume();
+    // Called by data::User once it has stored a volume.
+    void keepBGMVolume(int v) { bgm_ = v; }
+    void keepSEVolume(int v) { se_ = v; }
+
   private:
     Music() = default;
 
+    std::optional<int> bgm_;
+    std::optional<int> se_;
     std::string lastMusic_;
     bool playing_ = false;
     int hitTurn_ = 0;

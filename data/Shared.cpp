@@ -1,8 +1,9 @@
 #include "data/Shared.h"
 
+#include "core/ContentTable.h"
+#include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/Table.h"
-#include "data/User.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 
@@ -24,24 +25,118 @@ bool setPlayerValue(DBSqlite* db, const char* table, const char* column,
 
 namespace {
 
-std::string firstWhere(const char* table, const char* keyColumn, int key) {
-    return std::string(" FROM `") + table + "` WHERE `" + keyColumn + "` = " + std::to_string(key) +
-           " ORDER BY `rowid` LIMIT 1";
+bool matches(const engine::VariantMap& row, Keys keys) {
+    for (const auto& [column, key] : keys) {
+        auto cell = row.find(column);
+        if (cell == row.end() || cell->second.asString() != std::to_string(key)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string whereText(const char* table, Keys keys) {
+    std::string where;
+    for (const auto& [column, key] : keys) {
+        where += std::string(where.empty() ? " WHERE `" : " AND `") + column +
+                 "` = " + std::to_string(key);
+    }
+    return std::string(" FROM `") + table + "`" + where + " ORDER BY `rowid`";
+}
+
+void dispatch(const char* name, void* payload) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
+}
+
+void afterCommit(std::function<void()> work) {
+    DBConnector::getInstance()->open("", false, false)->afterCommit(std::move(work));
 }
 
 }  // namespace
 
+std::shared_ptr<const ContentTable> contentOf(DBSqlite* db, const char* table) {
+    return db->content(table);
+}
+
+engine::VariantVector rowsWhere(DBSqlite* db, const char* table, Keys keys) {
+    if (Table::isPlayerTable(table)) {
+        return db->getAll("SELECT *" + whereText(table, keys)).asVariantVector();
+    }
+    const std::shared_ptr<const ContentTable> content = db->content(table);
+    engine::VariantVector rows;
+    if (keys.size() == 0) {
+        return content->rows();
+    }
+    const auto& [column, key] = *keys.begin();
+    for (size_t r : content->where(column, std::to_string(key))) {
+        const engine::Variant& row = content->rows()[r];
+        if (matches(row.asVariantMap(), keys)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+engine::VariantMap rowWhere(DBSqlite* db, const char* table, Keys keys) {
+    if (Table::isPlayerTable(table)) {
+        return db->getRow("SELECT *" + whereText(table, keys) + " LIMIT 1").asVariantMap();
+    }
+    const std::shared_ptr<const ContentTable> content = db->content(table);
+    if (keys.size() == 0) {
+        return content->rows().empty() ? engine::VariantMap() : content->rows()[0].asVariantMap();
+    }
+    const auto& [column, key] = *keys.begin();
+    for (size_t r : content->where(column, std::to_string(key))) {
+        const engine::VariantMap& row = content->rows()[r].asVariantMap();
+        if (matches(row, keys)) {
+            return row;
+        }
+    }
+    return {};
+}
+
 engine::VariantMap rowWhere(DBSqlite* db, const char* table, const char* keyColumn, int key) {
-    return db->getRow("SELECT *" + firstWhere(table, keyColumn, key)).asVariantMap();
+    return rowWhere(db, table, {{keyColumn, key}});
 }
 
 engine::Variant valueWhere(DBSqlite* db, const char* table, const char* column,
                            const char* keyColumn, int key) {
-    return db->getOne(std::string("SELECT `") + column + "`" + firstWhere(table, keyColumn, key));
+    if (Table::isPlayerTable(table)) {
+        return db->getOne(std::string("SELECT `") + column + "`" +
+                          whereText(table, {{keyColumn, key}}) + " LIMIT 1");
+    }
+    const engine::VariantMap* row = db->content(table)->first(keyColumn, std::to_string(key));
+    if (row == nullptr) {
+        return std::string();
+    }
+    auto cell = row->find(column);
+    return cell == row->end() ? engine::Variant(std::string()) : cell->second;
 }
 
-void announce(const char* name, void* payload) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
+void announce(const char* name) {
+    afterCommit([name] { dispatch(name, nullptr); });
+}
+
+void announce(const char* name, int value) {
+    afterCommit([name, value]() mutable { dispatch(name, &value); });
+}
+
+void announce(const char* name, engine::VariantMap payload) {
+    afterCommit([name, payload = std::move(payload)]() mutable { dispatch(name, &payload); });
+}
+
+void announce(const char* name, std::function<int()> makePayload) {
+    afterCommit([name, makePayload = std::move(makePayload)] {
+        int value = makePayload();
+        dispatch(name, &value);
+    });
+}
+
+void announce(const char* name, std::function<engine::VariantMap()> makePayload) {
+    afterCommit([name, makePayload = std::move(makePayload)] {
+        engine::VariantMap payload = makePayload();
+        dispatch(name, &payload);
+    });
 }
 
 void upgradeTable(DBSqlite* db, const char* table) {
@@ -51,20 +146,6 @@ void upgradeTable(DBSqlite* db, const char* table) {
 
 std::string gradeAttributes(int grade, int type) {
     return "grade," + std::to_string(grade) + "|type," + std::to_string(type);
-}
-
-bool changeGold(int d) {
-    User* user = User::getInstance();
-    const int before = user->getGold();
-    user->goldPlus(d);
-    return user->getGold() == before + d;
-}
-
-bool changeYuanbao(int d) {
-    User* user = User::getInstance();
-    const int before = user->getYuanbao();
-    user->yuanbaoPlus(d);
-    return user->getYuanbao() == before + d;
 }
 
 }  // namespace data

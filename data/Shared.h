@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/base/Variant.h"
 
+class ContentTable;
 class DBSqlite;
 
 namespace data {
@@ -20,25 +24,34 @@ engine::Variant playerValue(DBSqlite* db, const char* table, const char* column)
 bool setPlayerValue(DBSqlite* db, const char* table, const char* column,
                     const std::string& sqlValue);
 
-// The first row, in table order, of a static table whose `keyColumn` is `key`; an empty map when
-// there is none or it cannot be read.
+// Lookups by integer keys. A table the game never writes is served from memory (read once
+// per connection); any other is read from the database.
+using Keys = std::initializer_list<std::pair<const char*, int>>;
+// Every row, in table order, whose columns hold the keys.
+engine::VariantVector rowsWhere(DBSqlite* db, const char* table, Keys keys);
+// The first of those rows; an empty map when there is none or it cannot be read.
+engine::VariantMap rowWhere(DBSqlite* db, const char* table, Keys keys);
 engine::VariantMap rowWhere(DBSqlite* db, const char* table, const char* keyColumn, int key);
 // One column of that row; the empty text when there is none or it cannot be read.
 engine::Variant valueWhere(DBSqlite* db, const char* table, const char* column,
                            const char* keyColumn, int key);
+// The kept rows of a table the game never writes.
+std::shared_ptr<const ContentTable> contentOf(DBSqlite* db, const char* table);
 
-// Sends the event on the central dispatcher; the payload is valid during the dispatch only.
-void announce(const char* name, void* payload = nullptr);
+// Events of the data model go out on the central dispatcher once the unit open on the shared
+// connection commits (at once when none is open); an undone unit drops them. The payload is
+// the sender's own copy, valid during the dispatch only.
+void announce(const char* name);
+void announce(const char* name, int value);
+void announce(const char* name, engine::VariantMap payload);
+// The payload is made when the event goes out, so it tells the values stored by then.
+void announce(const char* name, std::function<int()> makePayload);
+void announce(const char* name, std::function<engine::VariantMap()> makePayload);
 
 // Brings a packaged table up to date with its CREATE text and its seed file.
 void upgradeTable(DBSqlite* db, const char* table);
 
 // Analytics attributes of a level change: "grade,<grade>|type,<type>".
 std::string gradeAttributes(int grade, int type);
-
-// Changes the player's gold or yuanbao by d through the player record; true only when the
-// stored balance moved by exactly d (a refused or unwritten change gives false).
-bool changeGold(int d);
-bool changeYuanbao(int d);
 
 }  // namespace data

@@ -155,7 +155,7 @@ void Skillenhance::setUpgradeSkillEnhance(int seid, int cid, bool newhand) {
     }
     if (short_) {
         if (!blocking.empty()) {
-            announce(UPGRADE_ZUHESKILL_FAILED, &blocking);
+            announce(UPGRADE_ZUHESKILL_FAILED, blocking);
         }
         return;
     }
@@ -186,7 +186,7 @@ void Skillenhance::setUpgradeSkillEnhance(int seid, int cid, bool newhand) {
             }
         }
         if (!newhand && price > 0) {
-            if (!changeGold(-price)) {
+            if (!User::getInstance()->goldReduce(price)) {
                 return false;
             }
             charged = price;

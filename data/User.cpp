@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
+#include <limits>
 
 #include "core/Clock.h"
 #include "core/DBConnector.h"
@@ -10,6 +12,7 @@
 #include "core/SqlQuote.h"
 #include "core/Table.h"
 #include "data/GameServer.h"
+#include "data/Music.h"
 #include "data/ServerReply.h"
 #include "data/Shared.h"
 
@@ -74,15 +77,13 @@ void User::initData() {
     initSettingData();
     guide_ = readInt(TABLE_SETTING, "guide") != 0;
 
-    // Writing back what was read fills the caches and tells every currency bar. A row that
-    // could not be read is left alone rather than overwritten with zeros.
-    engine::VariantMap row = getUserValueData();
-    if (row.empty()) {
+    // Every currency bar learns the stored amounts. A row that could not be read tells nothing.
+    if (getUserValueData().empty()) {
         return;
     }
-    setGold(row["gold"].asInt());
-    setYuanbaoNum(row["yuanbao"].asInt());
-    setFoldNum(row["fold"].asInt());
+    for (const char* column : {"gold", "yuanbao", "fold"}) {
+        announceAmount(column);
+    }
 }
 
 void User::initUserData() {
@@ -121,12 +122,41 @@ bool User::writeInt(const char* table, const char* column, int64_t value) {
     return setPlayerValue(db_, table, column, std::to_string(value));
 }
 
-void User::storeAmount(const char* column, int n, int& cache, const char* eventName) {
-    if (!writeInt(TABLE_USER, column, n)) {
-        return;
+namespace {
+
+const char* eventOf(const std::string& column) {
+    return column == "gold" ? GOLD_CHANGE : column == "yuanbao" ? YUANBAO_CHANGE : FOLD_CHANGE;
+}
+
+// The guard of a change by d: the result stays within 0 .. INT_MAX. SQLite adds in 64 bits.
+std::string staysInRange(const char* column, int64_t d) {
+    return std::string(" AND `") + column + "` + " + std::to_string(d) + " BETWEEN 0 AND " +
+           std::to_string(std::numeric_limits<int>::max());
+}
+
+std::string plus(const char* column, int64_t d) {
+    return std::string("`") + column + "` = `" + column + "` + " + std::to_string(d);
+}
+
+}  // namespace
+
+void User::announceAmount(const char* column) {
+    DBSqlite* db = db_;
+    const std::string name = column;
+    announce(eventOf(name), std::function<int()>([db, name] {
+                 return playerValue(db, TABLE_USER, name.c_str()).asInt();
+             }));
+}
+
+bool User::updateWallet(const std::string& assignments, const std::string& guard,
+                        const char* column) {
+    if (!db_->query(std::string("UPDATE `") + TABLE_USER + "` SET " + assignments + ofPlayer() +
+                    guard) ||
+        db_->changes() != 1) {
+        return false;
     }
-    cache = n;
-    announce(eventName, &n);
+    announceAmount(column);
+    return true;
 }
 
 bool User::storeFold(int n, std::optional<int64_t> clock) {
@@ -134,81 +164,69 @@ bool User::storeFold(int n, std::optional<int64_t> clock) {
     if (clock) {
         set += ", `time` = " + std::to_string(*clock);
     }
-    if (!db_->query(std::string("UPDATE `") + TABLE_USER + "` SET " + set + ofPlayer())) {
-        return false;
-    }
-    fold_ = n;
-    announce(FOLD_CHANGE, &n);
-    return true;
+    return updateWallet(set, "", "fold");
 }
 
 int User::getGold() {
-    return gold_ = readInt(TABLE_USER, "gold");
+    return readInt(TABLE_USER, "gold");
 }
 int User::getYuanbao() {
-    return yuanbao_ = readInt(TABLE_USER, "yuanbao");
+    return readInt(TABLE_USER, "yuanbao");
 }
 int User::getFold() {
-    return fold_ = readInt(TABLE_USER, "fold");
+    return readInt(TABLE_USER, "fold");
 }
 
-void User::setGold(int n) {
-    storeAmount("gold", n, gold_, GOLD_CHANGE);
+bool User::setGold(int n) {
+    return n >= 0 && updateWallet("`gold` = " + std::to_string(n), "", "gold");
 }
-void User::setYuanbaoNum(int n) {
-    storeAmount("yuanbao", n, yuanbao_, YUANBAO_CHANGE);
+bool User::setYuanbaoNum(int n) {
+    return n >= 0 && updateWallet("`yuanbao` = " + std::to_string(n), "", "yuanbao");
 }
-void User::setFoldNum(int n) {
-    storeFold(n, std::nullopt);
-}
-
-void User::goldPlus(int d) {
-    if (gold_ + d >= 0) {
-        setGold(gold_ + d);
-    }
+bool User::setFoldNum(int n) {
+    return n >= 0 && storeFold(n, std::nullopt);
 }
 
-void User::goldReduce(int d) {
-    if (gold_ - d >= 0) {
-        setGold(gold_ - d);
-    }
+bool User::goldPlus(int d) {
+    return updateWallet(plus("gold", d), staysInRange("gold", d), "gold");
 }
 
-void User::yuanbaoPlus(int d) {
-    if (yuanbao_ + d >= 0) {
-        setYuanbaoNum(yuanbao_ + d);
-    }
+bool User::goldReduce(int d) {
+    return d >= 0 && goldPlus(-d);
+}
+
+bool User::yuanbaoPlus(int d) {
+    return updateWallet(plus("yuanbao", d), staysInRange("yuanbao", d), "yuanbao");
 }
 
 int User::FoldPlus(int d) {
-    const int before = fold_;
-    const int after = before + d;
-    // The refusal comes first, so a refused change leaves the recovery clock alone too.
-    if (after < 0) {
-        return 0;
-    }
-    // Recovery counts from the moment stamina drops below the cap.
-    std::optional<int64_t> clock;
-    if (before >= FOLD_RECOVERY_CAP && after < FOLD_RECOVERY_CAP) {
-        clock = custom::Clock::nowSeconds();
-    }
-    return storeFold(after, clock) ? 1 : 0;
+    // Recovery counts from the moment stamina drops below the cap; a refused change leaves the
+    // clock alone too, as both are one statement.
+    const std::string cap = std::to_string(FOLD_RECOVERY_CAP);
+    const std::string clock = "`time` = CASE WHEN `fold` >= " + cap + " AND `fold` + " +
+                              std::to_string(d) + " < " + cap + " THEN " +
+                              std::to_string(custom::Clock::nowSeconds()) + " ELSE `time` END";
+    return updateWallet(plus("fold", d) + ", " + clock, staysInRange("fold", d), "fold") ? 1 : 0;
 }
 
 void User::RecoverFold(int n) {
-    // Recovery never lowers stamina bought or won beyond the cap.
-    if (fold_ >= FOLD_RECOVERY_CAP) {
+    if (n <= 0) {
         return;
     }
-    setFoldNum(std::min(fold_ + n, FOLD_RECOVERY_CAP));
+    // Recovery never lowers stamina bought or won beyond the cap.
+    const std::string cap = std::to_string(FOLD_RECOVERY_CAP);
+    updateWallet("`fold` = MIN(`fold` + " + std::to_string(n) + ", " + cap + ")",
+                 " AND `fold` < " + cap, "fold");
 }
 
 void User::recoveryFold() {
-    if (fold_ >= FOLD_RECOVERY_CAP) {
+    engine::VariantMap row = getUserValueData();
+    const int fold = row["fold"].asInt();
+    if (row.empty() || fold >= FOLD_RECOVERY_CAP) {
         return;
     }
     const int64_t now = custom::Clock::nowSeconds();
-    const int64_t stored = getRecoveryFoldTime();
+    const int64_t stored = row["time"].asInt64();
     if (stored > now) {
         // The clock was set back: count from now instead of waiting for the old moment.
         setRecoveryFoldTime();
@@ -218,7 +236,7 @@ void User::recoveryFold() {
     if (periods <= 0) {
         return;
     }
-    const int target = static_cast<int>(std::min<int64_t>(fold_ + periods, FOLD_RECOVERY_CAP));
+    const int target = static_cast<int>(std::min<int64_t>(fold + periods, FOLD_RECOVERY_CAP));
     // Only whole periods are consumed, so the part of one already elapsed still counts; at the
     // cap there is nothing left to count towards.
     const int64_t clock =
@@ -248,8 +266,7 @@ engine::VariantMap User::getUserValueData() {
 }
 
 void User::getUserInit() {
-    int gold = getGold();
-    announce(GOLD_CHANGE, &gold);
+    announceAmount("gold");
 }
 
 int User::getBGM() {
@@ -262,17 +279,21 @@ int User::getFree() {
     return readInt(TABLE_SETTING, "free");
 }
 void User::setBGM(int v) {
-    writeInt(TABLE_SETTING, "bgm", v);
+    if (writeInt(TABLE_SETTING, "bgm", v)) {
+        Music::getInstance()->keepBGMVolume(v);
+    }
 }
 void User::setSE(int v) {
-    writeInt(TABLE_SETTING, "se", v);
+    if (writeInt(TABLE_SETTING, "se", v)) {
+        Music::getInstance()->keepSEVolume(v);
+    }
 }
 void User::setFree(int v) {
     writeInt(TABLE_SETTING, "free", v);
 }
 
 void User::setSoundEffect(bool flag) {
-    writeInt(TABLE_SETTING, "se", flag ? DEFAULT_SOUND_VOLUME : 0);
+    setSE(flag ? DEFAULT_SOUND_VOLUME : 0);
 }
 
 void User::setGuide(bool flag) {
@@ -307,8 +328,9 @@ std::string User::getTimeDate(int64_t) {
 }
 
 void User::setName(const std::string& text) {
-    name_ = text;
-    setPlayerValue(db_, TABLE_USER, "name", custom::sqlQuote(text));
+    if (setPlayerValue(db_, TABLE_USER, "name", custom::sqlQuote(text)) && db_->changes() == 1) {
+        name_ = text;
+    }
 }
 
 int User::getNewHandProgress() {

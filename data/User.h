@@ -21,7 +21,10 @@ struct userTag {
 
 // The one local player's record: wallet (gold, yuanbao, stamina "fold"), the stamina recovery
 // clock, dates, sound and guide settings, the guide progress and its 24 marks. Every change is
-// written at once; a wallet change is announced only after its write succeeded.
+// written at once. Nothing of the wallet is kept here: each change is one guarded statement on
+// the stored row, refused (nothing written, nothing sent, false) when the result would be
+// negative or beyond an int, and its change event goes out once the unit it is part of commits,
+// carrying the amount stored then; an undone unit sends none.
 class User : public Singleton<User>, public custom::Event {
     friend class Singleton<User>;
 
@@ -73,17 +76,18 @@ class User : public Singleton<User>, public custom::Event {
     // `se` written when effects are switched on.
     static constexpr int DEFAULT_SOUND_VOLUME = 50;
 
-    // Wallet.
+    // Wallet. Amounts set or taken are never negative; deltas may be.
     int getGold();
     int getYuanbao();
     int getFold();
-    void setGold(int n);
-    void setYuanbaoNum(int n);
-    void setFoldNum(int n);
-    void goldPlus(int d);
-    void goldReduce(int d);
-    void yuanbaoPlus(int d);
-    // 1 when stamina was written, 0 when refused (the result would be negative) or not stored.
+    bool setGold(int n);
+    bool setYuanbaoNum(int n);
+    bool setFoldNum(int n);
+    bool goldPlus(int d);
+    // Takes d gold; a negative d is refused.
+    bool goldReduce(int d);
+    bool yuanbaoPlus(int d);
+    // 1 when stamina was written, 0 when refused or not stored.
     int FoldPlus(int d);
     void RecoverFold(int n);
     void recoveryFold();
@@ -112,6 +116,7 @@ class User : public Singleton<User>, public custom::Event {
     void setLoginDate();
     std::string getLoginDate();
     std::string getTimeDate(int64_t seconds);
+    // The name is kept once it is stored; a name that cannot be stored changes nothing.
     void setName(const std::string& text);
     const std::string& getName() const { return name_; }
 
@@ -151,15 +156,15 @@ class User : public Singleton<User>, public custom::Event {
     std::string readUserText(const char* column);
     int readInt(const char* table, const char* column);
     bool writeInt(const char* table, const char* column, int64_t value);
-    // Writes gold or yuanbao; on success caches it and sends the change event.
-    void storeAmount(const char* column, int n, int& cache, const char* eventName);
+    // Runs one UPDATE of the player's `user` row; true when it changed that row, and then the
+    // change event of `column` is announced.
+    bool updateWallet(const std::string& assignments, const std::string& guard, const char* column);
+    // The change event of a wallet column, with the amount stored when it goes out.
+    void announceAmount(const char* column);
     // Writes stamina, and the recovery clock with it in the same statement when given.
     bool storeFold(int n, std::optional<int64_t> clock);
 
     DBSqlite* db_;
-    int gold_ = 0;
-    int yuanbao_ = 0;
-    int fold_ = 0;
     std::string name_;
     bool guide_ = true;
 };

@@ -207,7 +207,7 @@ TEST_F(UserTest, RecoveryFromAClockOfZeroTopsUpToTheCap) {
 }
 
 // A write that fails must not leave the kept balance ahead of the stored one.
-TEST_F(UserTest, FailedWriteKeepsTheCacheAndSendsNoChange) {
+TEST_F(UserTest, AFailedWriteSendsNoChangeAndTheNextCountsFromTheStoredRow) {
     User* user = User::getInstance();
     user->setGold(100);
     ASSERT_TRUE(db()->query(

@@ -138,4 +138,33 @@ void DataFixture::restartSingletons() {
     data::SingletonRegistry::destroyAll();
 }
 
+void DataFixture::refuseWrites(const std::string& table, const std::string& operation) {
+    // A temporary trigger leaves the stored schema, which the table upgrade compares, alone.
+    ASSERT_TRUE(db()->query("CREATE TEMP TRIGGER IF NOT EXISTS `refuse_" + table + "_" + operation +
+                            "` BEFORE " + operation + " ON main.`" + table +
+                            "` BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+        << table << " " << operation;
+}
+
+void DataFixture::allowWrites() {
+    for (const engine::Variant& row :
+         db()->getAll("SELECT `name` FROM `sqlite_temp_master` WHERE `type` = 'trigger'")
+             .asVariantVector()) {
+        ASSERT_TRUE(
+            db()->query("DROP TRIGGER temp.`" + row.asVariantMap().at("name").asString() + "`"));
+    }
+}
+
+void DataFixture::snapshot() {
+    std::filesystem::copy_file(writable_ + DBSqlite::DB_NAME, writable_ + "snapshot.db",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+void DataFixture::restore() {
+    restartSingletons();
+    DBConnector::destroyInstance();
+    std::filesystem::copy_file(writable_ + "snapshot.db", writable_ + DBSqlite::DB_NAME,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace data_test

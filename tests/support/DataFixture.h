@@ -63,6 +63,15 @@ class DataFixture : public ::testing::Test {
     // Destroys every data singleton, as a restart of the game would.
     void restartSingletons();
 
+    // Makes every `operation` ("INSERT", "UPDATE" or "DELETE") on `table` fail, as a full disk
+    // or a damaged file would, until allowWrites().
+    void refuseWrites(const std::string& table, const std::string& operation);
+    void allowWrites();
+    // Keeps a copy of the database file (no unit may be open), and puts it back with the
+    // singletons and the connection restarted.
+    void snapshot();
+    void restore();
+
     EventRecorder events;
 
   private:
