@@ -11,6 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/DataFixture.h"
+#include "support/SearchPaths.h"
 
 // A running scene at the Parts' 1280 x 720 with a battlefield layer, over the data fixture.
 class UnitsFixture : public data_test::DataFixture {
@@ -21,29 +22,7 @@ class UnitsFixture : public data_test::DataFixture {
         engine::Director* director = engine::Director::getInstance();
         director->setFrameSize(1280, 720);
         director->setDesignResolutionSize(1280, 720);
-        for (const char* path : {"sql",
-                                 "studioRes",
-                                 "studioRes/ui",
-                                 "studioRes/shibing",
-                                 "studioRes/zhanche",
-                                 "studioRes/toushiche",
-                                 "studioRes/dici",
-                                 "studioRes/jianta",
-                                 "studioRes/blood",
-                                 "studioRes/liba",
-                                 "battletips",
-                                 "battletips/battletips",
-                                 "particle",
-                                 "GeneralIcon",
-                                 "skill",
-                                 "skilleffect",
-                                 "pd",
-                                 "music",
-                                 "other",
-                                 "effects",
-                                 "battlebg"}) {
-            engine::FileUtils::getInstance()->addSearchPath(path);
-        }
+        engine_test::addGameSearchPaths();
         engine::Scene* scene = engine::Scene::create();
         director->runWithScene(scene);
         battlefield = engine::Layer::create();

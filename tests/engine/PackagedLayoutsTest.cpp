@@ -23,34 +23,12 @@
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
 #include "support/Harness.h"
+#include "support/SearchPaths.h"
 
 using engine::LayoutLoader;
 using engine::Node;
 
 namespace {
-
-// The game's search paths, in its order.
-const char* const kSearchPaths[] = {"sql",
-                                    "studioRes",
-                                    "studioRes/ui",
-                                    "studioRes/shibing",
-                                    "studioRes/zhanche",
-                                    "studioRes/toushiche",
-                                    "studioRes/dici",
-                                    "studioRes/jianta",
-                                    "studioRes/blood",
-                                    "studioRes/liba",
-                                    "battletips",
-                                    "battletips/battletips",
-                                    "particle",
-                                    "GeneralIcon",
-                                    "skill",
-                                    "skilleffect",
-                                    "pd",
-                                    "music",
-                                    "other",
-                                    "effects",
-                                    "battlebg"};
 
 // A node the code finds by name in a layout, and the kind it takes it for.
 struct LookedUp {
@@ -243,9 +221,7 @@ class PackagedLayouts : public engine_test::HeadlessTest {
         HeadlessTest::SetUp();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setDefaultResourceRootPath(BRIMEL_RES_DIR);
-        for (const char* path : kSearchPaths) {
-            files->addSearchPath(path);
-        }
+        engine_test::addGameSearchPaths();
     }
     void TearDown() override {
         HeadlessTest::TearDown();

@@ -12,35 +12,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "support/SearchPaths.h"
 
 namespace battle_test {
-
-namespace {
-
-// The game's search paths, in its order.
-const char* const SEARCH_PATHS[] = {"sql",
-                                    "studioRes",
-                                    "studioRes/ui",
-                                    "studioRes/shibing",
-                                    "studioRes/zhanche",
-                                    "studioRes/toushiche",
-                                    "studioRes/dici",
-                                    "studioRes/jianta",
-                                    "studioRes/blood",
-                                    "studioRes/liba",
-                                    "battletips",
-                                    "battletips/battletips",
-                                    "particle",
-                                    "GeneralIcon",
-                                    "skill",
-                                    "skilleffect",
-                                    "pd",
-                                    "music",
-                                    "other",
-                                    "effects",
-                                    "battlebg"};
-
-}  // namespace
 
 void BattleFixture::SetUp() {
     DataFixture::SetUp();
@@ -49,9 +23,7 @@ void BattleFixture::SetUp() {
     // The design height fills the frame; the design width follows the frame's aspect.
     director->setFrameSize(visible_.width, visible_.height);
     director->setDesignResolutionSize(1280, visible_.height);
-    for (const char* path : SEARCH_PATHS) {
-        engine::FileUtils::getInstance()->addSearchPath(path);
-    }
+    engine_test::addGameSearchPaths();
     engine::Scene* scene = engine::Scene::create();
     director->runWithScene(scene);
     sceneLayer_ = engine::Layer::create();

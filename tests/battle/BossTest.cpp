@@ -276,39 +276,38 @@ TEST_F(BossTest, OverlappingDefenceRisesEndAtTheBaseDefence) {
     EXPECT_EQ(boss->getChildByName("manli"), nullptr);
 }
 
-TEST_F(BossTest, ASkillKillByTheDailyTasksGeneralCountsBothMissionsAtOnce) {
-    data::Mission::getInstance()->setDataByMiD(
-        data::Mission::getInstance()->getPanelByPiD(Boss::MISSION_SKILL_KILL)["mid"].asInt(), GID);
-    const int daily = progressOf(Boss::MISSION_SKILL_KILL);
-    const int quality = progressOf(Boss::MISSION_QUALITY_BASE + 1);
-    Boss* boss = arrived();
-    events.clear();
+TEST_F(BossTest, AKillCountsTheQualityMissionAtOnceAndASkillKillAlsoTheDailyTask) {
+    // The daily task names the general of the stage's boss.
+    data::Mission* missions = data::Mission::getInstance();
+    missions->setDataByMiD(missions->getPanelByPiD(Boss::MISSION_SKILL_KILL)["mid"].asInt(), GID);
+    const struct {
+        const char* name;
+        HurtType type;
+        int daily;
+    } cases[] = {{"a skill kill", HurtType::SKILL, 1}, {"a plain kill", HurtType::PLAIN, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int daily = progressOf(Boss::MISSION_SKILL_KILL);
+        const int quality = progressOf(Boss::MISSION_QUALITY_BASE + 1);
+        Boss* boss = arrived();
+        events.clear();
 
-    EXPECT_EQ(boss->hpReduce(boss->getMaxHP() - 1, HurtType::SKILL), 0);
-    EXPECT_EQ(boss->hpReduce(5, HurtType::SKILL), 1);
-    EXPECT_TRUE(boss->getDead());
-    EXPECT_EQ(progressOf(Boss::MISSION_SKILL_KILL), daily + 1);
-    EXPECT_EQ(progressOf(Boss::MISSION_QUALITY_BASE + 1), quality + 1);
-    EXPECT_EQ(events.names(), std::vector<std::string>{DELETE_BOSS});
-    EXPECT_EQ(boss->hpReduce(5, HurtType::SKILL), 0);
-    EXPECT_EQ(progressOf(Boss::MISSION_SKILL_KILL), daily + 1);
+        EXPECT_EQ(boss->hpReduce(boss->getMaxHP() - 1, c.type), 0);
+        EXPECT_EQ(boss->hpReduce(5, c.type), 1);
+        EXPECT_TRUE(boss->getDead());
+        EXPECT_EQ(progressOf(Boss::MISSION_SKILL_KILL), daily + c.daily);
+        EXPECT_EQ(progressOf(Boss::MISSION_QUALITY_BASE + 1), quality + 1);
+        EXPECT_EQ(events.names(), std::vector<std::string>{DELETE_BOSS});
+        // Dead, it takes nothing more and counts nothing more.
+        EXPECT_EQ(boss->hpReduce(5, HurtType::SKILL), 0);
+        EXPECT_EQ(progressOf(Boss::MISSION_SKILL_KILL), daily + c.daily);
+        EXPECT_EQ(events.names().size(), 1u);
 
-    step(0.95f);
-    EXPECT_EQ(boss->getParent(), battlefield());
-    step(0.1f);
-    EXPECT_EQ(boss->getParent(), nullptr);
-}
-
-TEST_F(BossTest, APlainKillCountsOnlyTheQualityMission) {
-    data::Mission::getInstance()->setDataByMiD(
-        data::Mission::getInstance()->getPanelByPiD(Boss::MISSION_SKILL_KILL)["mid"].asInt(), GID);
-    const int daily = progressOf(Boss::MISSION_SKILL_KILL);
-    const int quality = progressOf(Boss::MISSION_QUALITY_BASE + 1);
-    Boss* boss = arrived();
-    custom::Random::script({99});
-    EXPECT_EQ(boss->hurt(1e7f, 1, 0, 1), 1);
-    EXPECT_EQ(progressOf(Boss::MISSION_SKILL_KILL), daily);
-    EXPECT_EQ(progressOf(Boss::MISSION_QUALITY_BASE + 1), quality + 1);
+        step(0.95f);
+        EXPECT_EQ(boss->getParent(), battlefield());
+        step(0.1f);
+        EXPECT_EQ(boss->getParent(), nullptr);
+    }
 }
 
 TEST_F(BossTest, EveryHitTakesAtLeastOnePointAndOnlyChariotShotsSound) {
