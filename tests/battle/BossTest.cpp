@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -303,10 +304,14 @@ TEST_F(BossTest, AKillCountsTheQualityMissionAtOnceAndASkillKillAlsoTheDailyTask
         EXPECT_EQ(progressOf(Boss::MISSION_SKILL_KILL), daily + c.daily);
         EXPECT_EQ(events.names().size(), 1u);
 
+        auto onField = [this, boss] {
+            const auto& units = battlefield()->getChildren();
+            return std::find(units.begin(), units.end(), boss) != units.end();
+        };
         step(0.95f);
-        EXPECT_EQ(boss->getParent(), battlefield());
-        step(0.1f);
-        EXPECT_EQ(boss->getParent(), nullptr);
+        EXPECT_TRUE(onField());
+        step(0.1f);  // the boss leaves the field and is freed
+        EXPECT_FALSE(onField());
     }
 }
 
