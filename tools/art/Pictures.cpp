@@ -160,8 +160,8 @@ struct Chapter {
     Colour skyTop, skyBottom, farHills, nearHills, laneA, laneB, foreground;
 };
 
-void hills(const Canvas& c, double baseline, double height, double waves, double phase,
-           Colour colour) {
+// A ridge line from `baseline` up to `height` above it, as a path closed along the bottom.
+void hillPath(const Canvas& c, double baseline, double height, double waves, double phase) {
     cairo_move_to(c.cr, 0, c.h);
     for (double x = 0; x <= c.w; x += c.w / 64) {
         const double t = x / c.w * waves * 2 * M_PI + phase;
@@ -170,8 +170,6 @@ void hills(const Canvas& c, double baseline, double height, double waves, double
     }
     cairo_line_to(c.cr, c.w, c.h);
     cairo_close_path(c.cr);
-    setColour(c.cr, colour);
-    cairo_fill(c.cr);
 }
 
 void drawBattlefield(const Canvas& c) {
@@ -226,14 +224,22 @@ void drawBattlefield(const Canvas& c) {
 
     verticalGradient(c.cr, 0, groundTop, ch.skyTop, ch.skyBottom);
     cairo_paint(c.cr);
-    hills(c, groundTop, c.h * 0.28, 2.5, number * 1.3, ch.farHills);
-    if (number == 1) {  // snow caps
+    hillPath(c, groundTop, groundTop * 0.6, 2.5, number * 1.3);
+    setColour(c.cr, ch.farHills);
+    if (number == 1) {  // snow on the far ridges
+        cairo_fill_preserve(c.cr);
         cairo_save(c.cr);
-        hills(c, groundTop - c.h * 0.16, c.h * 0.12, 2.5, number * 1.3, {0.96, 0.97, 1.0});
+        cairo_clip(c.cr);
+        cairo_rectangle(c.cr, 0, 0, c.w, groundTop * 0.62);
+        setColour(c.cr, {0.96, 0.97, 1.0});
+        cairo_fill(c.cr);
         cairo_restore(c.cr);
-        hills(c, groundTop, c.h * 0.24, 2.5, number * 1.3, ch.farHills);
+    } else {
+        cairo_fill(c.cr);
     }
-    hills(c, groundTop, c.h * 0.14, 4, number * 2.1, ch.nearHills);
+    hillPath(c, groundTop, groundTop * 0.3, 4, number * 2.1);
+    setColour(c.cr, ch.nearHills);
+    cairo_fill(c.cr);
     if (number == 4) {  // the river behind the field
         cairo_rectangle(c.cr, 0, groundTop - c.h * 0.04, c.w, c.h * 0.05);
         setColour(c.cr, {0.35, 0.55, 0.75});
