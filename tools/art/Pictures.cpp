@@ -865,44 +865,58 @@ void drawPortrait(const Canvas& c) {
     ellipse(cr, cx, cy, 0.82 * r, r);  // face
     fillAndEdge(cr, kSkin, kInk, std::max(1.0, r * 0.06));
     for (const double side : {-1.0, 1.0}) {
-        ellipse(cr, cx + side * 0.32 * r, cy - 0.02 * r, 0.1 * r, 0.07 * r);
+        ellipse(cr, cx + side * 0.32 * r, cy + 0.08 * r, 0.1 * r, 0.07 * r);
         setColour(cr, kInk);
         cairo_fill(cr);
-        line(cr, cx + side * 0.18 * r, cy - 0.22 * r, cx + side * 0.5 * r, cy - 0.28 * r,
+        line(cr, cx + side * 0.16 * r, cy - 0.1 * r, cx + side * 0.5 * r, cy - 0.16 * r,
              std::max(1.0, r * 0.08), kInk);
     }
-    if (number % 3 != 1) {  // a beard for two of every three generals
-        cairo_move_to(cr, cx - 0.6 * r, cy + 0.35 * r);
-        cairo_curve_to(cr, cx - 0.5 * r, cy + 1.3 * r, cx + 0.5 * r, cy + 1.3 * r, cx + 0.6 * r,
-                       cy + 0.35 * r);
-        cairo_curve_to(cr, cx + 0.3 * r, cy + 0.7 * r, cx - 0.3 * r, cy + 0.7 * r, cx - 0.6 * r,
-                       cy + 0.35 * r);
-        setColour(cr, {0.12, 0.09, 0.07});
+    // Generals differ by beard and tassel, picked by their number.
+    line(cr, cx - 0.2 * r, cy + 0.5 * r, cx + 0.2 * r, cy + 0.5 * r, std::max(1.0, r * 0.05),
+         darker(kSkin, 0.5));
+    const Colour hair = {0.12, 0.09, 0.07};
+    if (number % 3 == 0) {  // a full beard
+        cairo_move_to(cr, cx - 0.7 * r, cy + 0.3 * r);
+        cairo_curve_to(cr, cx - 0.6 * r, cy + 1.5 * r, cx + 0.6 * r, cy + 1.5 * r, cx + 0.7 * r,
+                       cy + 0.3 * r);
+        cairo_curve_to(cr, cx + 0.4 * r, cy + 0.75 * r, cx - 0.4 * r, cy + 0.75 * r, cx - 0.7 * r,
+                       cy + 0.3 * r);
+        setColour(cr, hair);
         cairo_fill(cr);
+    }
+    if (number % 3 != 1) {  // a moustache
+        cairo_move_to(cr, cx - 0.45 * r, cy + 0.5 * r);
+        cairo_curve_to(cr, cx - 0.2 * r, cy + 0.3 * r, cx + 0.2 * r, cy + 0.3 * r, cx + 0.45 * r,
+                       cy + 0.5 * r);
+        cairo_set_line_width(cr, std::max(1.0, r * 0.12));
+        setColour(cr, hair);
+        cairo_stroke(cr);
     }
     // helmet: dome, brim, neck guards and a tassel
     const Colour helmet = mix(kSteel, tone, 0.45);
-    cairo_arc(cr, cx, cy - 0.15 * r, 0.98 * r, M_PI, 2 * M_PI);
+    cairo_arc(cr, cx, cy - 0.32 * r, 0.98 * r, M_PI, 2 * M_PI);
     cairo_close_path(cr);
-    verticalGradient(cr, cy - 1.2 * r, cy, lighter(helmet, 0.3), darker(helmet, 0.25));
+    verticalGradient(cr, cy - 1.3 * r, cy - 0.3 * r, lighter(helmet, 0.3), darker(helmet, 0.25));
     cairo_fill_preserve(cr);
     setColour(cr, kInk);
     cairo_set_line_width(cr, std::max(1.0, r * 0.06));
     cairo_stroke(cr);
-    roundedRect(cr, cx - 1.1 * r, cy - 0.3 * r, 2.2 * r, 0.25 * r, 0.1 * r);
+    roundedRect(cr, cx - 1.1 * r, cy - 0.45 * r, 2.2 * r, 0.22 * r, 0.1 * r);
     fillAndEdge(cr, kGold, kInk, std::max(1.0, r * 0.04));
     for (const double side : {-1.0, 1.0}) {
-        polygon(cr, {{cx + side * 0.95 * r, cy - 0.1 * r},
-                     {cx + side * 1.15 * r, cy + 0.7 * r},
-                     {cx + side * 0.8 * r, cy + 0.6 * r}});
+        polygon(cr, {{cx + side * 0.98 * r, cy - 0.25 * r},
+                     {cx + side * 1.18 * r, cy + 0.7 * r},
+                     {cx + side * 0.88 * r, cy + 0.6 * r}});
         fillAndEdge(cr, helmet, kInk, std::max(1.0, r * 0.04));
     }
-    line(cr, cx, cy - 1.1 * r, cx, cy - 1.5 * r, std::max(1.0, r * 0.12), kGold);
-    cairo_move_to(cr, cx, cy - 1.5 * r);
-    cairo_curve_to(cr, cx - 0.4 * r, cy - 1.9 * r, cx - 0.9 * r, cy - 1.6 * r, cx - 1.2 * r,
-                   cy - 1.4 * r);
+    static const Colour tassels[] = {
+        {0.85, 0.12, 0.10}, {0.15, 0.3, 0.8}, {0.1, 0.1, 0.1}, {0.95, 0.95, 0.9}};
+    line(cr, cx, cy - 1.25 * r, cx, cy - 1.6 * r, std::max(1.0, r * 0.12), kGold);
+    cairo_move_to(cr, cx, cy - 1.6 * r);
+    cairo_curve_to(cr, cx - 0.4 * r, cy - 2.0 * r, cx - 0.9 * r, cy - 1.7 * r, cx - 1.2 * r,
+                   cy - 1.5 * r);
     cairo_set_line_width(cr, std::max(1.0, r * 0.25));
-    setColour(cr, {0.85, 0.12, 0.10});
+    setColour(cr, tassels[number / 3 % 4]);
     cairo_stroke(cr);
     // the general's number inside the cut
     const std::string label = std::to_string(number);
