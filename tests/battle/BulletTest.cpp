@@ -2,22 +2,22 @@
 
 #include <string>
 
-#include "UnitsFixture.h"
 #include "battle/Bullet.h"
 #include "engine/platform/Texture.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "support/BattleFixture.h"
 
 using engine::Vec2;
 
 namespace {
 
-class BulletTest : public UnitsFixture {
+class BulletTest : public battle_test::BattleFixture {
   protected:
     Bullet* shoot(int kind, int quality, Vec2 start, Vec2 target,
                   const engine::VariantMap& soldierData = {}, int damage = 10) {
         Bullet* bullet = Bullet::create(damage, start, target, kind, quality, 0, soldierData);
-        battlefield->addChild(bullet, 0, "bullet");
+        battlefield()->addChild(bullet, 0, "bullet");
         return bullet;
     }
     static engine::Sprite* pictureOf(Bullet* bullet) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "UnitsFixture.h"
 #include "battle/BattleTips.h"
 #include "battle/Caller.h"
 #include "core/EventNames.h"
@@ -11,23 +10,24 @@
 #include "engine/layout/Timeline.h"
 #include "engine/platform/AudioSilent.h"
 #include "engine/ui/LoadingBar.h"
+#include "support/BattleFixture.h"
 
 using engine::Vec2;
 
 namespace {
 
 // The enemy general's 1000 / 300 / 180 at 50 % each: 500 hit points, attack 150, defence 90.
-class CallerTest : public UnitsFixture {
+class CallerTest : public battle_test::BattleFixture {
   protected:
     void SetUp() override {
-        UnitsFixture::SetUp();
+        BattleFixture::SetUp();
         recordSenders(CALLER_SHOOT);
     }
     Caller* bring(float interval = 1.0f) {
         const engine::VariantMap general = {{"blood", 1000}, {"attack", 300}, {"defense", 180}};
         Caller* catapult = Caller::create(general, 50, 50, 50, interval);
         catapult->setPosition(1280, 460);
-        battlefield->addChild(catapult);
+        battlefield()->addChild(catapult);
         return catapult;
     }
     Caller* arrived(float interval = 1.0f) {
@@ -203,10 +203,10 @@ TEST_F(CallerTest, ADestroyedCatapultPlaysItsDestructionAndLeaves) {
     EXPECT_FALSE(catapult->hurt(1000, 0, 0, 0));
 
     step(0.48f);
-    EXPECT_EQ(catapult->getParent(), battlefield);
+    EXPECT_EQ(catapult->getParent(), battlefield());
     EXPECT_TRUE(senders.empty());
     step(0.04f);
-    EXPECT_TRUE(battlefield->getChildren().empty());
+    EXPECT_TRUE(battlefield()->getChildren().empty());
 }
 
 TEST_F(CallerTest, TheThrowSwingsItsArmThenItWalksOn) {
@@ -220,10 +220,15 @@ TEST_F(CallerTest, TheThrowSwingsItsArmThenItWalksOn) {
     EXPECT_EQ(timelineOf(catapult)->getEndFrame(), 80);
     EXPECT_FLOAT_EQ(timelineOf(catapult)->getTimeSpeed(), 1.0f);
 
+    // Stones start at the arm's tip, in the battlefield, wherever the shake takes the screen.
     engine::Node* pos = seekChildByName(catapult, "pos");
+    const Vec2 atRest = catapult->getPDPosition();
     const Vec2 world = pos->convertToWorldSpace(Vec2());
-    EXPECT_NEAR(catapult->getPDPosition().x, world.x, 1e-3);
-    EXPECT_NEAR(catapult->getPDPosition().y, world.y, 1e-3);
+    EXPECT_NEAR(atRest.x, world.x, 1e-3);
+    EXPECT_NEAR(atRest.y, world.y, 1e-3);
+    sceneLayer()->setPosition(13.2f, -6);
+    EXPECT_NEAR(catapult->getPDPosition().x, atRest.x, 1e-3);
+    EXPECT_NEAR(catapult->getPDPosition().y, atRest.y, 1e-3);
 }
 
 TEST_F(CallerTest, TheGhostStrikesAfterItsSwoop) {

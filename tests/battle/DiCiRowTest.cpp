@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "UnitsFixture.h"
 #include "battle/DiCi.h"
 #include "battle/DiCiRow.h"
 #include "core/UIHelpers.h"
 #include "engine/action/Action.h"
 #include "engine/layout/Timeline.h"
+#include "support/BattleFixture.h"
 
 namespace {
 
-class DiCiRowTest : public UnitsFixture {
+class DiCiRowTest : public battle_test::BattleFixture {
   protected:
     // The caltrop's animation runs on its layout, its only child.
     static engine::Timeline* timelineOf(DiCi* caltrop) {
@@ -22,9 +22,10 @@ TEST_F(DiCiRowTest, EightCaltropsStandSixtyApartFromTwoHundredAndTen) {
     DiCiRow* row = DiCiRow::create(3);
     ASSERT_NE(row, nullptr);
     row->setPositionX(500);
-    battlefield->addChild(row);
+    battlefield()->addChild(row);
     EXPECT_EQ(row->getTag(), 720 + 100);
 
+    sceneLayer()->setPosition(13.2f, -6);  // the shake moves no box
     const auto caltrops = row->getDiCiVec();
     ASSERT_EQ(caltrops.size(), 8u);
     for (int i = 0; i < 8; ++i) {
@@ -37,7 +38,7 @@ TEST_F(DiCiRowTest, EightCaltropsStandSixtyApartFromTwoHundredAndTen) {
 
 TEST_F(DiCiRowTest, ACaltropSwitchesBetweenRestingAndStriking) {
     DiCiRow* row = DiCiRow::create(1);
-    battlefield->addChild(row);
+    battlefield()->addChild(row);
     DiCi* caltrop = row->getDiCiVec().at(0);
     engine::Timeline* timeline = timelineOf(caltrop);
     ASSERT_NE(timeline, nullptr);

@@ -4,29 +4,29 @@
 #include <deque>
 #include <vector>
 
-#include "UnitsFixture.h"
 #include "battle/Dravik.h"
 #include "core/Random.h"
 #include "engine/scene/Sprite.h"
+#include "support/BattleFixture.h"
 
 using engine::Vec2;
 
 namespace {
 
 // Every heading drawn is 30 degrees: (43.30, 25) a step.
-class DravikTest : public UnitsFixture {
+class DravikTest : public battle_test::BattleFixture {
   protected:
     // `odd` sends it down first.
     Dravik* throwAt(Vec2 position, bool odd = false) {
         custom::Random::script({0, odd ? 1 : 0});
         Dravik* dravik = Dravik::create();
         dravik->setPosition(position);
-        battlefield->addChild(dravik, 3, "dravik");
+        battlefield()->addChild(dravik, 3, "dravik");
         for (int i = 1; i <= 4; ++i) {
             engine::Sprite* follower = engine::Sprite::create("dravik.png");
             follower->setOpacity(static_cast<uint8_t>(i * 0.2 * 255));
             follower->setPosition(position);
-            battlefield->addChild(follower, 3);
+            battlefield()->addChild(follower, 3);
             dravik->setFollower(follower);
             followers.push_back(follower);
         }
@@ -111,9 +111,9 @@ TEST_F(DravikTest, ItsBoxIsItsPictureAndDestroyTakesItsFollowersAlong) {
     Dravik* dravik = throwAt(Vec2(640, 360));
     EXPECT_EQ(dravik->getRect(), engine::Rect(576, 296, 128, 128));
     EXPECT_EQ(dravik->getTag(), -64);
-    EXPECT_EQ(battlefield->getChildrenCount(), 5u);
+    EXPECT_EQ(battlefield()->getChildrenCount(), 5u);
     dravik->destroy();
-    EXPECT_TRUE(battlefield->getChildren().empty());
+    EXPECT_TRUE(battlefield()->getChildren().empty());
 }
 
 }  // namespace

@@ -2,19 +2,19 @@
 
 #include <vector>
 
-#include "UnitsFixture.h"
 #include "battle/JianTa.h"
 #include "core/EventNames.h"
+#include "support/BattleFixture.h"
 
 namespace {
 
-class JianTaTest : public UnitsFixture {};
+class JianTaTest : public battle_test::BattleFixture {};
 
 TEST_F(JianTaTest, ShootsAtMostOncePerReloadWhenToldEveryFrame) {
     recordSenders(JIANTA_SHOOT);
     JianTa* tower = JianTa::create(true);
     ASSERT_NE(tower, nullptr);
-    battlefield->addChild(tower);
+    battlefield()->addChild(tower);
 
     std::vector<int> shotFrames;
     for (int frame = 0; frame < 60; ++frame) {
@@ -37,7 +37,7 @@ TEST_F(JianTaTest, EachSideAnnouncesItsOwnShot) {
     recordSenders(JIANTA_SHOOT);
     events.listen(ENEMY_JIANTA_SHOOT);
     JianTa* enemyTower = JianTa::create(false);
-    battlefield->addChild(enemyTower);
+    battlefield()->addChild(enemyTower);
     enemyTower->attack();
     EXPECT_TRUE(senders.empty());
     EXPECT_EQ(events.of(ENEMY_JIANTA_SHOOT).size(), 1u);
@@ -45,13 +45,13 @@ TEST_F(JianTaTest, EachSideAnnouncesItsOwnShot) {
 
 TEST_F(JianTaTest, DieRemovesItAfterItsFall) {
     JianTa* tower = JianTa::create(true);
-    battlefield->addChild(tower);
+    battlefield()->addChild(tower);
     step(1.0f);
     tower->die();
     step(0.65f);
-    EXPECT_EQ(tower->getParent(), battlefield);
+    EXPECT_EQ(tower->getParent(), battlefield());
     step(0.02f);
-    EXPECT_TRUE(battlefield->getChildren().empty());
+    EXPECT_TRUE(battlefield()->getChildren().empty());
 }
 
 }  // namespace

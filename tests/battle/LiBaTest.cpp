@@ -2,22 +2,22 @@
 
 #include <string>
 
-#include "UnitsFixture.h"
 #include "battle/LiBa.h"
 #include "core/Random.h"
 #include "core/UIHelpers.h"
 #include "engine/platform/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LoadingBar.h"
+#include "support/BattleFixture.h"
 
 namespace {
 
-class LiBaTest : public UnitsFixture {
+class LiBaTest : public battle_test::BattleFixture {
   protected:
     LiBa* fence(int hp, int defense = 0, bool enemy = false, int quality = 2) {
         LiBa* made = LiBa::create(quality, hp, defense, 1, enemy);
         made->setPosition(600, 300);
-        battlefield->addChild(made);
+        battlefield()->addChild(made);
         return made;
     }
     static engine::Sprite* pictureOf(LiBa* fence) {
@@ -54,9 +54,9 @@ TEST_F(LiBaTest, ShowsItsDamageThenExplodesAndLeaves) {
     EXPECT_TRUE(made->getDead());
     EXPECT_FLOAT_EQ(barPercent(made), 0.0f);
     step(0.40f);
-    EXPECT_EQ(made->getParent(), battlefield);
+    EXPECT_EQ(made->getParent(), battlefield());
     step(0.04f);
-    EXPECT_TRUE(battlefield->getChildren().empty());
+    EXPECT_TRUE(battlefield()->getChildren().empty());
 }
 
 TEST_F(LiBaTest, HalfItsHitPointsIsNotYetDamaged) {

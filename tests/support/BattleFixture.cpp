@@ -6,6 +6,7 @@
 #include "data/General.h"
 #include "data/Level.h"
 #include "data/Lineup.h"
+#include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Director.h"
@@ -39,6 +40,7 @@ void BattleFixture::SetUp() {
 
 void BattleFixture::TearDown() {
     events.stopListening();
+    senderListeners_.removeAllListeners();
     engine::Director::reset();
     engine::LayoutLoader::purgeCache();
     DataFixture::TearDown();
@@ -68,6 +70,11 @@ void BattleFixture::startStage(int stageId, int difficulty) {
 
 void BattleFixture::send(const std::string& name, void* payload) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
+}
+
+void BattleFixture::recordSenders(const std::string& name) {
+    senderListeners_.addListener(
+        name, [this](engine::EventCustom* event) { senders.push_back(event->getUserData()); });
 }
 
 }  // namespace battle_test

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/Event.h"
 #include "engine/base/Size.h"
 #include "support/DataFixture.h"
 
@@ -43,11 +45,17 @@ class BattleFixture : public data_test::DataFixture {
     void startStage(int stageId, int difficulty = 0);
     // Sends a custom event on the central dispatcher.
     static void send(const std::string& name, void* payload = nullptr);
+    // Keeps the payload of every `name` sent from now on in `senders`: the units that announce a
+    // shot send themselves.
+    void recordSenders(const std::string& name);
+
+    std::vector<void*> senders;
 
   private:
     engine::Size visible_;
     engine::Layer* sceneLayer_ = nullptr;
     engine::Node* battlefield_ = nullptr;
+    custom::Event senderListeners_;
 };
 
 }  // namespace battle_test
