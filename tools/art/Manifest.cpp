@@ -107,7 +107,7 @@ const std::vector<Kind>& kindTable() {
         {"death", false, {}},
         {"win", false, {}},
         {"lose", false, {}},
-        {"music", false, {}},
+        {"music", false, {words("mood", {"calm", "march"}, false)}},
     };
     return table;
 }

@@ -128,16 +128,22 @@ const std::map<std::string, Voice>& voices() {
     return table;
 }
 
-// A loop: a drone whose cycles fit the length exactly and a pentatonic tune of sixteen notes,
-// each dying away inside its step, so the end meets the start without a click.
-double music(double t, double length, uint32_t seed) {
+// A loop: a drone whose cycles fit the length exactly and a pentatonic tune, each note dying
+// away inside its step, so the end meets the start without a click. A march doubles the steps
+// and beats a drum on every other one.
+double music(double t, double length, uint32_t seed, bool march) {
     static const double scale[] = {262, 294, 330, 392, 440, 523, 587, 659};
     const double drone = std::round(110 * length) / length;
     double value = 0.25 * sine(drone, t) + 0.1 * sine(drone * 1.5, t);
-    const double step = length / 16;
-    const int index = std::min(15, static_cast<int>(t / step));
+    const int steps = march ? 32 : 16;
+    const double step = length / steps;
+    const int index = std::min(steps - 1, static_cast<int>(t / step));
     const uint32_t pick = (seed >> (index % 8 * 4)) + index * 7;
-    value += 0.6 * note(scale[pick % 8], t - index * step, step * 0.9);
+    const double at = t - index * step;
+    value += 0.6 * note(scale[pick % 8], at, step * 0.9);
+    if (march && index % 2 == 0) {
+        value += 0.8 * decay(at, 0.04) * sine(70 + 50 * decay(at, 0.02), at);
+    }
     return value;
 }
 
@@ -154,11 +160,15 @@ std::string soundWav(const Entry& entry) {
     std::vector<double> samples(static_cast<size_t>(count));
     Noise noise;
     const uint32_t seed = hashOf(entry.name());
+    const bool march = entry.setting("mood") == "march";
+    // Effects of one use differ a little in pitch by name, so two skills are told apart too.
+    const double pitch = 0.85 + (seed % 31) / 100.0;
     const auto voice = voices().find(entry.kind);
     for (int i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        samples[i] = voice == voices().end() ? music(t, entry.seconds, seed)
-                                             : voice->second(t, entry.seconds, noise);
+        samples[i] = voice == voices().end()
+                         ? music(t, entry.seconds, seed, march)
+                         : voice->second(t * pitch, entry.seconds * pitch, noise);
     }
     // Same loudness for every sound; short fades at both ends keep a cut from clicking.
     double peak = 1e-9;
