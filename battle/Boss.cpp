@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/UnitEffects.h"
+#include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/Random.h"
 #include "core/UIHelpers.h"
@@ -21,10 +22,8 @@
 #include "engine/action/Repeat.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/ui/Text.h"
 
@@ -41,10 +40,6 @@ constexpr int DEFENSE_END_TAG = 1;
 const engine::Color3B FROZEN_TINT(88, 94, 104);
 const engine::Color3B CHOSEN_TINT(238, 3, 0);
 const engine::Color3B NO_TINT(255, 255, 255);
-
-void send(const char* name, void* payload) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
-}
 
 // `times` calls of `tick`, one a second, the first after one second.
 engine::Action* everySecond(int times, std::function<void()> tick) {
@@ -91,11 +86,11 @@ bool Boss::init() {
     // The line is said by startSkill, as the casting begins.
     runAction(engine::Sequence::create(engine::MoveBy::create(2, engine::Vec2(-200, 0)),
                                        engine::CallFunc::create([this] { startSkill(); })));
-    addListener(STOP_SKILL, [this](engine::EventCustom*) {
+    addListener(STOP_SKILL, [this] {
         stopped_ = true;
         holdSkills();
     });
-    send(ADD_BOSS, this);
+    custom::send(ADD_BOSS, this);
     setAnchorPoint(engine::Vec2(0, 0));
     setScale(0.5f);
     return true;
@@ -190,7 +185,7 @@ void Boss::cast() {
     const engine::Vec2& at = getPosition();
     skillMap_["x"] = at.x;
     skillMap_["y"] = at.y;
-    send(BOOS_SKILL, &skillMap_);
+    custom::send(BOOS_SKILL, skillMap_);
 }
 
 int Boss::hurt(float attack, int kind, int critChance, float critDamage) {
@@ -227,7 +222,7 @@ int Boss::hpReduce(int damage, HurtType type) {
 
 void Boss::die() {
     dead_ = true;
-    send(DELETE_BOSS, this);
+    custom::send(DELETE_BOSS, this);
     data::Music::getInstance()->playEffect(DEATH_SOUND);
     resumeAllChildren(this);
     explode();

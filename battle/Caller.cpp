@@ -5,16 +5,15 @@
 #include "battle/BattleTips.h"
 #include "battle/Battlefield.h"
 #include "battle/UnitEffects.h"
+#include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/Random.h"
 #include "core/UIHelpers.h"
 #include "data/Music.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Create.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LoadingBar.h"
@@ -151,8 +150,7 @@ void Caller::startThrowing() {
         if (dead_) {
             return;
         }
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CALLER_SHOOT,
-                                                                                   this);
+        custom::send(CALLER_SHOOT, this);
         data::Music::getInstance()->playEffect(SHOOT_EFFECT);
     });
     thrower_->runAction(engine::RepeatForever::create(

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/UnitEffects.h"
+#include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/Random.h"
 #include "core/UIHelpers.h"
@@ -18,9 +19,6 @@
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Create.h"
-#include "engine/event/EventCustom.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 
 namespace {
 
@@ -54,10 +52,6 @@ engine::VariantMap stats(int blood, int attack, int defense) {
     map["attack"] = attack;
     map["defense"] = defense;
     return map;
-}
-
-void send(const char* name, void* payload) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
 }
 
 }  // namespace
@@ -123,8 +117,7 @@ void General::initData() {
 }
 
 void General::initSkillListener() {
-    addListener(USE_GENERAL_SKILL, [this](engine::EventCustom* event) {
-        engine::VariantMap use = *static_cast<engine::VariantMap*>(event->getUserData());
+    addListener(USE_GENERAL_SKILL, [this](engine::VariantMap use) {
         const int id = use["id"].asInt();
         const engine::VariantMap row =
             data::Skill::getInstance()->getSkillData(id, use["quality"].asInt());
@@ -269,13 +262,13 @@ void General::hpReduce(int damage) {
 void General::die() {
     // Set before the events, so a hit from a listener cannot start a second death.
     dead_ = true;
-    send(DELETE_GENERAL, this);
+    custom::send(DELETE_GENERAL, this);
     explode();
     data::Music::getInstance()->playEffect(DEATH_SOUND);
-    send(STOP_SKILL, nullptr);
+    custom::send(STOP_SKILL);
     runAfter(this, 1.0f, [this] {
         setVisible(false);
-        send(GAME_RESULT, nullptr);
+        custom::send(GAME_RESULT, nullptr);
     });
 }
 

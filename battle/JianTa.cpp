@@ -1,12 +1,11 @@
 #include "battle/JianTa.h"
 
 #include "battle/UnitEffects.h"
+#include "core/Event.h"
 #include "core/EventNames.h"
 #include "engine/base/Create.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
 
 namespace {
 
@@ -45,8 +44,7 @@ void JianTa::attack() {
     }
     canShoot_ = false;
     runAfter(this, RELOAD_SECONDS, [this] { canShoot_ = true; });
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-        ownSide_ ? JIANTA_SHOOT : ENEMY_JIANTA_SHOOT, this);
+    custom::send(ownSide_ ? JIANTA_SHOOT : ENEMY_JIANTA_SHOOT, this);
     timeline_->play("attack", false);
 }
 

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/Event.h"
 #include "core/SqlQuote.h"
 #include "core/String.h"
 #include "core/Table.h"
 #include "core/csv/Parser.h"
 #include "engine/base/Log.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 
 using engine::Variant;
@@ -100,7 +99,7 @@ void DBSqlite::reportError(int code, const char* text) {
 }
 
 void DBSqlite::announceError(int code) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(DB_ERR, &code);
+    custom::send(DB_ERR, code);
 }
 
 int DBSqlite::authorize(void* self, int action, const char* first, const char* second,

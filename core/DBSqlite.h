@@ -24,7 +24,7 @@ struct sqlite3_stmt;
 class DBSqlite {
   public:
     static constexpr char DB_NAME[] = "brimel.db";
-    static constexpr const char* DB_ERR = DATABASE_ERROR;
+    static constexpr custom::EventName<int> DB_ERR = DATABASE_ERROR;
 
     DBSqlite() = default;
     explicit DBSqlite(const std::string& name);

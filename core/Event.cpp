@@ -1,17 +1,12 @@
 #include "core/Event.h"
 
-#include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
 
 namespace custom {
 
-namespace {
-
 engine::EventDispatcher* centralDispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();
 }
-
-}  // namespace
 
 Event::~Event() {
     removeAllListeners();
@@ -20,9 +15,7 @@ Event::~Event() {
     }
 }
 
-void Event::addListener(const std::string& name, Callback callback) {
-    engine::EventListenerCustom* listener =
-        centralDispatcher()->addCustomEventListener(name, std::move(callback));
+void Event::keep(engine::EventListenerCustom* listener) {
     listener->retain();
     listeners_.push_back(listener);
 }

@@ -16,6 +16,8 @@ namespace {
 
 constexpr Color3B LIGHT_GOLD{255, 237, 139};
 constexpr float FLOAT_SECONDS = 0.5f;
+// The width the layouts are made for.
+constexpr float DESIGN_WIDTH = 1280.0f;
 // How far the centred floating texts travel.
 const Vec2 CENTRE_RISE(0.0f, 70.0f);
 
@@ -112,6 +114,32 @@ void stopTakingTouches(Node* node, const Node* kept) {
     for (Node* child : node->getChildren()) {
         stopTakingTouches(child, kept);
     }
+}
+
+void pressLook(Node* picture, engine::Widget::TouchEventType type, float scale,
+               std::initializer_list<engine::Widget::TouchEventType> resets) {
+    if (!picture) {
+        return;
+    }
+    if (type == engine::Widget::TouchEventType::BEGAN) {
+        picture->setScale(scale);
+        return;
+    }
+    for (const engine::Widget::TouchEventType reset : resets) {
+        if (type == reset) {
+            picture->setScale(1.0f);
+        }
+    }
+}
+
+void stretchToVisibleWidth(Node* node) {
+    node->setScaleX(engine::Director::getInstance()->getVisibleSize().width / DESIGN_WIDTH);
+}
+
+void centreInWindow(Node* node) {
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Size size = node->getContentSize();
+    node->setPosition((window.width - size.width) / 2, (window.height - size.height) / 2);
 }
 
 Color3B hexToColor3B(const std::string& text) {

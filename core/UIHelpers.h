@@ -1,9 +1,11 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/Color3B.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class Label;
@@ -39,6 +41,21 @@ void stopTakingTouches(engine::Node* node, const engine::Node* kept);
 engine::Color3B hexToColor3B(const std::string& text);
 // The colour of a general quality 1 to 5; white for any other.
 engine::Color3B hexToColor3BByLevel(int quality);
+
+// The press look of a button whose picture is a separate node: touch-began scales `picture` to
+// `scale`, each phase in `resets` puts it back to 1. Screens pass their own values where they
+// differ (1.2 for the battle button, a reset on moved for the stage cards, none on cancel in the
+// line-up). A null picture does nothing.
+void pressLook(engine::Node* picture, engine::Widget::TouchEventType type, float scale = 1.1f,
+               std::initializer_list<engine::Widget::TouchEventType> resets = {
+                   engine::Widget::TouchEventType::ENDED,
+                   engine::Widget::TouchEventType::CANCELED});
+
+// Scales a layout made for the design width (1280) across the visible width, horizontally only.
+void stretchToVisibleWidth(engine::Node* node);
+// Places a node of the window's size or smaller so that its content box is centred in the
+// window (the visible area).
+void centreInWindow(engine::Node* node);
 
 // Floating texts: each returns a new label already moving to its end point in 0.5 s, after which
 // it removes itself. The caller adds it; positions are in the coordinates of the node it is added

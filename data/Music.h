@@ -15,6 +15,45 @@ class Music : public Singleton<Music> {
     friend class Singleton<Music>;
 
   public:
+    // Effect ids, named after their files; most buttons play NONAME on release.
+    enum Effect : int {
+        WINDOWS = 0,
+        TIPS = 1,
+        NONAME = 2,
+        BINGSHUANG = 3,
+        CHARIOTCOME = 4,
+        CHARIOTSHOOT = 5,
+        DICI = 6,
+        EGUI = 7,
+        HUBEN = 8,
+        JIANYI = 9,
+        KUANGFENG = 10,
+        LEIDIAN = 11,
+        LIEYAN = 12,
+        LIJIAN = 13,
+        MANLI = 14,
+        NUJI = 15,
+        NUYU = 16,
+        NUYUDONE = 17,
+        SHESHUI = 18,
+        TIANHUO = 19,
+        TIANHUODONE = 20,
+        TIANYI = 21,
+        DICI_AGAIN = 22,  // the same file as DICI
+        WUSHUANG = 23,
+        YUANJUN = 24,
+        SHOOT = 25,
+        HURT = 26,
+        TOUCH = 27,
+        SKILL1 = 28,
+        SKILL2 = 29,
+        DEAD = 30,
+        JIZHONG = 31,  // jizhong1 to jizhong4 in turn
+        GONGJI = 32,   // gongji1 to gongji3 in turn
+        CHESHOOT = 33,
+        CHECOME = 34,
+    };
+
     // The music folder; it is also a search path, so file names are passed without it.
     static const char* const prefix;
 

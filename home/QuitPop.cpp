@@ -10,25 +10,6 @@
 
 using engine::Widget;
 
-namespace {
-
-constexpr int BUTTON_EFFECT = 2;
-
-// The visible picture under a touch area follows the press.
-void pressLook(engine::Node* root, const char* picture, Widget::TouchEventType type) {
-    engine::Node* node = seekChildByName(root, picture);
-    if (!node) {
-        return;
-    }
-    if (type == Widget::TouchEventType::BEGAN) {
-        node->setScale(1.1f);
-    } else if (type != Widget::TouchEventType::MOVED) {
-        node->setScale(1.0f);
-    }
-}
-
-}  // namespace
-
 QuitPop* QuitPop::create() {
     return engine::createWithInit<QuitPop>();
 }
@@ -44,14 +25,12 @@ bool QuitPop::init() {
     if (!confirm || !cancel) {
         return false;
     }
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
-    const engine::Size size = root_->getContentSize();
-    root_->setPosition((window.width - size.width) / 2, (window.height - size.height) / 2);
+    centreInWindow(root_);
     addChild(root_);
     engine::LayoutLoader::doLayout(root_);
 
     if (engine::Node* background = seekChildByName(root_, "Image_3")) {
-        background->setScaleX(engine::Director::getInstance()->getVisibleSize().width / 1280);
+        stretchToVisibleWidth(background);
     }
     confirm->setPressedActionEnabled(true);
     confirm->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
@@ -64,20 +43,20 @@ bool QuitPop::init() {
 }
 
 void QuitPop::QuitGameCallback(engine::Ref*, Widget::TouchEventType type) {
-    pressLook(root_, "okbutton", type);
+    pressLook(seekChildByName(root_, "okbutton"), type);
     if (type != Widget::TouchEventType::ENDED) {
         return;
     }
-    data::Music::getInstance()->playEffect(BUTTON_EFFECT);
+    data::Music::getInstance()->playEffect(data::Music::NONAME);
     umeng::MobClickCpp::end();
     engine::Director::getInstance()->end();
 }
 
 void QuitPop::cancelCallback(engine::Ref*, Widget::TouchEventType type) {
-    pressLook(root_, "cancelbutton", type);
+    pressLook(seekChildByName(root_, "cancelbutton"), type);
     if (type != Widget::TouchEventType::ENDED) {
         return;
     }
-    data::Music::getInstance()->playEffect(BUTTON_EFFECT);
+    data::Music::getInstance()->playEffect(data::Music::NONAME);
     moveOut();
 }

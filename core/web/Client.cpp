@@ -10,11 +10,6 @@
 
 namespace web {
 
-const char* const Client::STATUS = WEB_CLIENT_STATUS;
-const char* const Client::COMPLETE = WEB_CLIENT_COMPLETE;
-const char* const Client::ERR = WEB_CLIENT_ERROR;
-const char* const Client::CLOSE = NODEJS_CLIENT_CLOSE;
-
 namespace {
 
 std::string& serverUrl() {
@@ -126,7 +121,7 @@ void Client::send(const engine::VariantMap& values) {
 void Client::receive(Callback callback, ErrorCallback onError) {
     callback_ = std::move(callback);
     onError_ = std::move(onError);
-    addListener(COMPLETE, [this](engine::EventCustom* event) { onComplete(event); });
+    addListener(COMPLETE, [this](const std::string& body) { onComplete(body); });
     if (getServerUrl().empty()) {
         fail("no game server configured (BRIMEL_SERVER_URL is empty)");
         return;
@@ -142,8 +137,7 @@ void Client::receive(Callback callback, ErrorCallback onError) {
     engine::HttpClient::getInstance()->send(request_);
 }
 
-void Client::onComplete(engine::EventCustom* event) {
-    const std::string body = *static_cast<std::string*>(event->getUserData());
+void Client::onComplete(const std::string& body) {
     if (callback_) {
         callback_(body);
     }
@@ -156,11 +150,6 @@ void Client::close() {
     }
 }
 
-engine::EventListenerCustom* Client::addListener(const std::string& name,
-                                                 engine::EventListenerCustom::Callback callback) {
-    return dispatcher_->addCustomEventListener(name, std::move(callback));
-}
-
 void Client::onResponse(engine::HttpResponse* response) {
     if (response == nullptr) {
         fail("no response");
@@ -168,12 +157,12 @@ void Client::onResponse(engine::HttpResponse* response) {
         int status = static_cast<int>(response->getResponseCode());
         // 0: the exchange failed before any response arrived.
         if (status != 0) {
-            dispatcher_->dispatchCustomEvent(STATUS, &status);
+            custom::send(dispatcher_, STATUS, status);
         }
         if (response->isSucceed()) {
             const std::vector<char>& data = response->getResponseData();
             std::string body(data.begin(), data.end());
-            dispatcher_->dispatchCustomEvent(COMPLETE, &body);
+            custom::send(dispatcher_, COMPLETE, body);
             close();
         } else {
             fail(response->getErrorBuffer());
@@ -183,7 +172,7 @@ void Client::onResponse(engine::HttpResponse* response) {
 }
 
 void Client::fail(std::string error) {
-    dispatcher_->dispatchCustomEvent(ERR, &error);
+    custom::send(dispatcher_, ERR, error);
     if (onError_) {
         onError_(error);
     }

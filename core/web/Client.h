@@ -3,9 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "core/Event.h"
+#include "core/EventNames.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Variant.h"
-#include "engine/event/EventListenerCustom.h"
 
 namespace engine {
 class EventDispatcher;
@@ -20,14 +21,14 @@ namespace web {
 //
 // Every exchange ends in exactly one of the two callbacks: the response callback when a 2xx
 // response arrived, the error callback (when given) otherwise. Its events go to a private
-// dispatcher: STATUS (int* status) for every response, before COMPLETE (std::string* body) or
-// ERR (std::string* error text).
+// dispatcher: STATUS (the status) for every response, before COMPLETE (the body) or ERR (the
+// error text).
 class Client : public engine::Ref {
   public:
-    static const char* const STATUS;
-    static const char* const COMPLETE;
-    static const char* const ERR;
-    static const char* const CLOSE;
+    static constexpr custom::EventName<int> STATUS = WEB_CLIENT_STATUS;
+    static constexpr custom::EventName<std::string> COMPLETE = WEB_CLIENT_COMPLETE;
+    static constexpr custom::EventName<std::string> ERR = WEB_CLIENT_ERROR;
+    static constexpr custom::EventName<> CLOSE = NODEJS_CLIENT_CLOSE;
 
     using Callback = std::function<void(const std::string& body)>;
     using ErrorCallback = std::function<void(const std::string& error)>;
@@ -64,12 +65,15 @@ class Client : public engine::Ref {
     // Hands the request to the engine. With no server configured the error callback and ERR run
     // before this returns.
     void receive(Callback callback, ErrorCallback onError = nullptr);
-    void onComplete(engine::EventCustom* event);
+    void onComplete(const std::string& body);
     // Drops the request.
     void close();
 
-    engine::EventListenerCustom* addListener(const std::string& name,
-                                             engine::EventListenerCustom::Callback callback);
+    // A typed listener on the client's own dispatcher.
+    template <class P, class F>
+    engine::EventListenerCustom* addListener(const custom::EventName<P>& name, F listener) {
+        return custom::listen(dispatcher_, name, std::move(listener));
+    }
 
   private:
     void onResponse(engine::HttpResponse* response);

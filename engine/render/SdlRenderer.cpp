@@ -343,6 +343,20 @@ Color4B SdlRenderer::readPixel(int x, int y) {
     return Color4B(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
+SdlRenderer::Frame SdlRenderer::readFrame() {
+    flush();
+    Frame frame;
+    if (SDL_GetRendererOutputSize(renderer_, &frame.width, &frame.height) != 0) {
+        return Frame();
+    }
+    frame.rgba.resize(static_cast<size_t>(frame.width) * frame.height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(),
+                             frame.width * 4) != 0) {
+        return Frame();
+    }
+    return frame;
+}
+
 Color4B SdlRenderer::readPixelAt(const Vec2& point) {
     const SDL_FPoint pixel = toPixels(point);
     return readPixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,13 @@ class SdlRenderer : public Renderer {
     Color4B readPixel(int x, int y);
     // The output pixel under a point in design units.
     Color4B readPixelAt(const Vec2& point);
+    // The whole output once the frame has ended: RGBA, 4 bytes a pixel, rows from the top.
+    struct Frame {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    Frame readFrame();
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
 
   private:

@@ -244,7 +244,7 @@ TEST_F(BossTest, AfterThePlayersChariotFellTheBossCastsNoMoreEvenAfterAThaw) {
     Boss* boss = arrived();
     events.clear();
     boss->setBingShuang(2, 0);
-    send(STOP_SKILL);
+    custom::send(STOP_SKILL);
     step(CAST_SECONDS + 5);
     EXPECT_EQ(casts(), 0u);
 }

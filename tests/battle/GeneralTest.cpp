@@ -84,7 +84,7 @@ class GeneralTest : public battle_test::BattleFixture {
         use["id"] = id;
         use["quality"] = quality;
         use["tag"] = 2;
-        send(USE_GENERAL_SKILL, &use);
+        custom::send(USE_GENERAL_SKILL, use);
     }
     static VariantMap skillRow(int id, int quality = 1) {
         return data::Skill::getInstance()->getSkillData(id, quality);
@@ -363,7 +363,7 @@ TEST_F(GeneralTest, DamageReductionIsTheCastsOwnAndNeverHeals) {
     VariantMap enemy;
     enemy["sid"] = 101;
     ASSERT_GT(data::Skill::getInstance()->getEnemySkillData(101)["param2"].asFloat(), 1);
-    send(BOOS_SKILL, &enemy);
+    custom::send(BOOS_SKILL, enemy);
 
     const float before = hitPoints(chariot);
     custom::Random::script({99, 99});

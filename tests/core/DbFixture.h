@@ -10,6 +10,7 @@
 
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
+#include "core/Event.h"
 #include "core/Table.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
@@ -24,10 +25,8 @@ class DbFixture : public ::testing::Test {
         char pattern[] = "/tmp/brimel-db-XXXXXX";
         dir_ = mkdtemp(pattern);
         engine::FileUtils::getInstance()->setWritablePath(dir_);
-        errorListener_ = dispatcher()->addCustomEventListener(
-            DBSqlite::DB_ERR, [this](engine::EventCustom* event) {
-                errors.push_back(*static_cast<int*>(event->getUserData()));
-            });
+        errorListener_ =
+            custom::listen(DBSqlite::DB_ERR, [this](int code) { errors.push_back(code); });
     }
 
     void TearDown() override {

@@ -83,13 +83,12 @@ class WebClient : public engine_test::HeadlessTest {
     // A client whose events, response and error are all logged.
     web::Client* loggedClient(const std::string& page, Outcome& outcome) {
         auto* client = new web::Client();
-        client->addListener(web::Client::STATUS, [&outcome](engine::EventCustom* event) {
-            outcome.log.push_back("status " +
-                                  std::to_string(*static_cast<int*>(event->getUserData())));
+        client->addListener(web::Client::STATUS, [&outcome](int status) {
+            outcome.log.push_back("status " + std::to_string(status));
         });
-        client->addListener(web::Client::ERR, [&outcome](engine::EventCustom* event) {
+        client->addListener(web::Client::ERR, [&outcome](const std::string& error) {
             outcome.log.push_back("event error");
-            EXPECT_FALSE(static_cast<std::string*>(event->getUserData())->empty());
+            EXPECT_FALSE(error.empty());
         });
         client->open(url(page));
         return client;
@@ -154,8 +153,7 @@ TEST_F(WebClient, SendAndReceiveDeliversBodiesWithZeroBytesWhole) {
 
 TEST_F(WebClient, FailuresReachTheErrorPathOnly) {
     bool centralHeard = false;
-    engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        web::Client::ERR, [&](engine::EventCustom*) { centralHeard = true; });
+    custom::listen(web::Client::ERR, [&](const std::string&) { centralHeard = true; });
 
     Outcome refused;
     web::Client::setServerUrl(engine_test::LoopbackServer::refusingUrl());

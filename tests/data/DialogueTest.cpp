@@ -60,7 +60,7 @@ TEST_F(DialogueTest, TextsFollowTheStageBeingFought) {
 
 TEST_F(DialogueTest, BossNumbersWithoutAColumnReadEmptyWithoutAStatement) {
     data::Level::getInstance()->startBattle(102, 1);
-    events.listen(DATABASE_ERROR, EventRecorder::Payload::Int);
+    events.listen(DATABASE_ERROR);
     for (int n : {0, 5, -1}) {
         EXPECT_EQ(Dialogue::getInstance()->getBossDialogueByNum(n), "") << n;
     }

@@ -20,7 +20,7 @@ class ExchangeTest : public data_test::GameServerFixture {
   protected:
     void SetUp() override {
         GameServerFixture::SetUp();
-        events.listen(EXCHANGE_CODE, EventRecorder::Payload::Map);
+        events.listen(EXCHANGE_CODE);
     }
 };
 

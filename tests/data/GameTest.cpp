@@ -17,9 +17,9 @@ class GameTest : public data_test::DataFixture {
   protected:
     void SetUp() override {
         DataFixture::SetUp();
-        events.listen(YUANBAO_CHANGE, EventRecorder::Payload::Int);
-        events.listen(GOLD_CHANGE, EventRecorder::Payload::Int);
-        events.listen(BUY_GOODS_OVER, EventRecorder::Payload::Map);
+        events.listen(YUANBAO_CHANGE);
+        events.listen(GOLD_CHANGE);
+        events.listen(BUY_GOODS_OVER);
     }
 };
 

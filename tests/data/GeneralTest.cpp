@@ -16,7 +16,6 @@
 namespace {
 
 using data::General;
-using Payload = data_test::EventRecorder::Payload;
 
 std::vector<int> idsOf(const engine::VariantVector& rows) {
     std::vector<int> ids;
@@ -195,7 +194,7 @@ TEST_F(GeneralTest, FragmentSaleSellsAtMostTheFragmentsHeld) {
         data::User::getInstance()->setGold(0);
         umeng::MobClickCpp::clearCalls();
         events.clear();
-        events.listen(AFTER_SALE_FRAGMENT, Payload::Map);
+        events.listen(AFTER_SALE_FRAGMENT);
 
         generals()->saleUserGeneralFragment(c.gid, c.count);
 
@@ -236,7 +235,7 @@ TEST_F(GeneralTest, ComposeNeedsTheFragmentsAndTheGold) {
         data::Fragment::getInstance()->insertFragment(1, c.held);
         data::User::getInstance()->setGold(c.gold);
         events.clear();
-        events.listen(AFTER_COMPOSE_FRAGMENT, Payload::Map);
+        events.listen(AFTER_COMPOSE_FRAGMENT);
         custom::Random::script({99});
 
         generals()->composeUserGeneralFragment(1, c.delta, c.price);
@@ -279,7 +278,7 @@ TEST_F(GeneralTest, LevelsStopAtTheHighest) {
         sql("DELETE FROM `user_general`");
         const int id = own(7, c.level);
         events.clear();
-        events.listen(SET_GENERAL_UPGRADE_SUCCESS, Payload::Int);
+        events.listen(SET_GENERAL_UPGRADE_SUCCESS);
         umeng::MobClickCpp::clearCalls();
 
         if (c.levels < 0) {

@@ -130,7 +130,7 @@ TEST_F(GoodsTest, CountsChangeOnlyWhileTheyStayAtZeroOrMore) {
         db()->query("UPDATE `goods` SET `price` = 50 WHERE `goods_id` = 2");
         data::User::getInstance()->setGold(1000);
         events.clear();
-        events.listen(AFTER_SALE_GOODS, EventRecorder::Payload::Map);
+        events.listen(AFTER_SALE_GOODS);
         Goods* goods = Goods::getInstance();
         bool written = true;
         switch (c.op) {

@@ -21,8 +21,8 @@ class LevelRewardTest : public data_test::DataFixture {
   protected:
     void SetUp() override {
         DataFixture::SetUp();
-        events.listen(GOLD_CHANGE, EventRecorder::Payload::Int);
-        events.listen(FOLD_CHANGE, EventRecorder::Payload::Int);
+        events.listen(GOLD_CHANGE);
+        events.listen(FOLD_CHANGE);
         // The player record announces its wallet when it is first read.
         data::User::getInstance();
         events.clear();

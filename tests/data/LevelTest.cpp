@@ -20,9 +20,7 @@ class LevelTest : public data_test::DataFixture {
   protected:
     void SetUp() override {
         DataFixture::SetUp();
-        for (const char* name : {GOTO_BATTLE, BUY_TILI, GAME_WIN, GAME_LOSE}) {
-            events.listen(name);
-        }
+        events.listen(GOTO_BATTLE, BUY_TILI, GAME_WIN, GAME_LOSE);
         custom::Clock::setFixed(1000000);
     }
 

@@ -20,7 +20,7 @@ class LineupTest : public data_test::DataFixture {
     void SetUp() override {
         DataFixture::SetUp();
         arrange();
-        events.listen(SET_LINEUP_SUCCESS, EventRecorder::Payload::Int);
+        events.listen(SET_LINEUP_SUCCESS);
     }
 
     void arrange() {

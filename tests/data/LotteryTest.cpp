@@ -28,7 +28,7 @@ class LotteryTest : public data_test::DataFixture {
   protected:
     void SetUp() override {
         DataFixture::SetUp();
-        events.listen(YUANBAO_CHANGE, data_test::EventRecorder::Payload::Int);
+        events.listen(YUANBAO_CHANGE);
         events.listen(GET_LOTTERY_RESULTS);
         events.listen(GET_SHICI_LOTTERY_RESULTS);
         user();  // the player's row holds the counters

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DBSqlite.h"
+#include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/Random.h"
 #include "core/Table.h"
@@ -24,19 +25,15 @@
 #include "data/Mission.h"
 #include "data/Skillenhance.h"
 #include "data/User.h"
-#include "engine/event/EventCustom.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
-#include "engine/platform/Director.h"
 #include "support/DataFixture.h"
 
 namespace {
 
 using data::User;
 using data_test::EventRecorder;
-using Payload = EventRecorder::Payload;
 
-const char* const kBalanceEvents[] = {GOLD_CHANGE, YUANBAO_CHANGE, FOLD_CHANGE};
+const EventRecorder::Name kBalanceEvents[] = {GOLD_CHANGE, YUANBAO_CHANGE, FOLD_CHANGE};
 
 class MoneyMovesOnceTest : public data_test::DataFixture {
   protected:
@@ -46,8 +43,8 @@ class MoneyMovesOnceTest : public data_test::DataFixture {
     }
 
     void listenToBalances() {
-        for (const char* name : kBalanceEvents) {
-            events.listen(name, Payload::Int);
+        for (const EventRecorder::Name& name : kBalanceEvents) {
+            events.listen(name);
         }
     }
 
@@ -68,7 +65,7 @@ class MoneyMovesOnceTest : public data_test::DataFixture {
 
     // Each balance event tells the amount stored now.
     void expectBalanceEventsTellTheStoredAmounts() {
-        const std::pair<const char*, const char*> columns[] = {
+        const std::pair<custom::EventName<int>, const char*> columns[] = {
             {GOLD_CHANGE, "gold"}, {YUANBAO_CHANGE, "yuanbao"}, {FOLD_CHANGE, "fold"}};
         for (const auto& [name, column] : columns) {
             for (const EventRecorder::Record& record : events.of(name)) {
@@ -122,19 +119,19 @@ struct Action {
     std::function<void()> act;
     // The action's own events: those that may also tell a refusal, and those that only tell
     // success.
-    std::vector<std::pair<const char*, Payload>> outcome;
-    std::vector<const char*> successOnly;
+    std::vector<EventRecorder::Name> outcome;
+    std::vector<EventRecorder::Name> successOnly;
 };
 
 std::vector<Action> moneyActions() {
     return {
         {"buy a chariot",
          [] { data::Game::getInstance()->buyGoods(ITEM_CHARIOT, 2); },
-         {{BUY_GOODS_OVER, Payload::Map}},
+         {BUY_GOODS_OVER},
          {}},
         {"buy a gold pack",
          [] { data::Game::getInstance()->buyGoods(ITEM_GOLD, 1); },
-         {{BUY_GOODS_OVER, Payload::Map}},
+         {BUY_GOODS_OVER},
          {}},
         {"compose a general",
          [] { data::General::getInstance()->composeUserGeneralFragment(1, -10, 1000); },
@@ -142,12 +139,9 @@ std::vector<Action> moneyActions() {
          {AFTER_COMPOSE_FRAGMENT}},
         {"sell fragments",
          [] { data::General::getInstance()->saleUserGeneralFragment(1, 5); },
-         {{AFTER_SALE_FRAGMENT, Payload::Map}},
+         {AFTER_SALE_FRAGMENT},
          {}},
-        {"sell goods",
-         [] { data::Goods::getInstance()->saleGood(1, 3); },
-         {{AFTER_SALE_GOODS, Payload::Map}},
-         {}},
+        {"sell goods", [] { data::Goods::getInstance()->saleGood(1, 3); }, {AFTER_SALE_GOODS}, {}},
         {"draw once",
          [] { data::Lottery::getInstance()->beginLottery(1, false, 0); },
          {},
@@ -166,10 +160,7 @@ std::vector<Action> moneyActions() {
          {UPGRADE_ZUHESKILL_SUCCESS}},
         {"claim a mission's reward", [] { data::Mission::getInstance()->getPrice(1); }, {}, {}},
         {"claim a mission", [] { data::Mission::getInstance()->setcomplete(2); }, {}, {}},
-        {"win a stage",
-         [] { data::Level::getInstance()->endBattle(1); },
-         {{GAME_WIN, Payload::None}},
-         {}},
+        {"win a stage", [] { data::Level::getInstance()->endBattle(1); }, {GAME_WIN}, {}},
         {"develop a chariot",
          [] { data::Chariot::getInstance()->setChariotDevelop(1); },
          {},
@@ -224,10 +215,10 @@ TEST_F(MoneyMovesOnceTest, EveryActionHappensWholeOrNotAtAllWhicheverWriteIsRefu
                 events.stopListening();
                 events.clear();
                 listenToBalances();
-                for (const auto& [name, payload] : action.outcome) {
-                    events.listen(name, payload);
+                for (const EventRecorder::Name& name : action.outcome) {
+                    events.listen(name);
                 }
-                for (const char* name : action.successOnly) {
+                for (const EventRecorder::Name& name : action.successOnly) {
                     events.listen(name);
                 }
                 refuseWrites(table, operation);
@@ -238,7 +229,7 @@ TEST_F(MoneyMovesOnceTest, EveryActionHappensWholeOrNotAtAllWhicheverWriteIsRefu
                 const auto now = playerRows();
                 ASSERT_TRUE(now == before || now == after) << "the action was stored in part";
                 expectBalanceEventsTellTheStoredAmounts();
-                for (const auto& [name, payload] : action.outcome) {
+                for (const EventRecorder::Name& name : action.outcome) {
                     for (const EventRecorder::Record& record : events.of(name)) {
                         const engine::VariantMap& told = record.value.asVariantMap();
                         if (told.count("gold") != 0) {
@@ -254,11 +245,11 @@ TEST_F(MoneyMovesOnceTest, EveryActionHappensWholeOrNotAtAllWhicheverWriteIsRefu
                 }
                 if (now == before) {
                     undone = true;
-                    for (const char* name : kBalanceEvents) {
-                        EXPECT_TRUE(events.of(name).empty()) << name;
+                    for (const EventRecorder::Name& name : kBalanceEvents) {
+                        EXPECT_TRUE(events.of(name).empty()) << name.text();
                     }
-                    for (const char* name : action.successOnly) {
-                        EXPECT_TRUE(events.of(name).empty()) << name;
+                    for (const EventRecorder::Name& name : action.successOnly) {
+                        EXPECT_TRUE(events.of(name).empty()) << name.text();
                     }
                 }
                 allowWrites();
@@ -276,7 +267,7 @@ TEST_F(MoneyMovesOnceTest, AComposeWhoseGeneralCannotBeStoredCostsNothing) {
     user->setGold(5000);
     data::Fragment::getInstance()->insertFragment(1, 40);
     refuseWrites("user_general", "INSERT");
-    events.listen(AFTER_COMPOSE_FRAGMENT, Payload::Map);
+    events.listen(AFTER_COMPOSE_FRAGMENT);
     events.clear();
 
     data::General::getInstance()->composeUserGeneralFragment(1, -10, 1000);
@@ -394,19 +385,18 @@ TEST_F(MoneyMovesOnceTest, ANameIsKeptOnlyOnceStored) {
 TEST_F(MoneyMovesOnceTest, AChariotBoughtIsMarkedBoughtBeforeTheOutcomeIsTold) {
     data::Chariot* chariots = data::Chariot::getInstance();
     std::vector<int> flagsWhenTold;
-    events.listen(BUY_GOODS_OVER, Payload::Map);
+    events.listen(BUY_GOODS_OVER);
     engine::EventListenerCustom* listener =
-        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            BUY_GOODS_OVER, [&](engine::EventCustom*) {
-                flagsWhenTold.push_back(chariots->getSelectedChariotBuyOrnot(2));
-            });
+        custom::listen(BUY_GOODS_OVER, [&](const engine::VariantMap&) {
+            flagsWhenTold.push_back(chariots->getSelectedChariotBuyOrnot(2));
+        });
 
     User::getInstance()->setYuanbaoNum(299);
     data::Game::getInstance()->buyGoods(ITEM_CHARIOT, 2);
     User::getInstance()->setYuanbaoNum(300);
     data::Game::getInstance()->buyGoods(ITEM_CHARIOT, 2);
 
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    custom::centralDispatcher()->removeEventListener(listener);
     EXPECT_EQ(flagsWhenTold, (std::vector<int>{0, 1}));
     EXPECT_TRUE(chariots->isHaveChariotByCid(2));
     EXPECT_EQ(stored("yuanbao"), 0);
@@ -418,8 +408,7 @@ TEST_F(MoneyMovesOnceTest, ChangeEventsFollowTheOutermostCommitAndAnUndoneUnitSe
     events.clear();
     std::vector<int> storedWhenTold;
     engine::EventListenerCustom* listener =
-        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            GOLD_CHANGE, [&](engine::EventCustom*) { storedWhenTold.push_back(stored("gold")); });
+        custom::listen(GOLD_CHANGE, [&](int) { storedWhenTold.push_back(stored("gold")); });
 
     db()->transaction([&] {
         user->goldPlus(10);
@@ -435,7 +424,7 @@ TEST_F(MoneyMovesOnceTest, ChangeEventsFollowTheOutermostCommitAndAnUndoneUnitSe
         return false;
     }));
 
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    custom::centralDispatcher()->removeEventListener(listener);
     ASSERT_EQ(events.of(GOLD_CHANGE).size(), 1u);
     EXPECT_EQ(events.of(GOLD_CHANGE).front().value.asInt(), 110);
     EXPECT_EQ(storedWhenTold, (std::vector<int>{110}));

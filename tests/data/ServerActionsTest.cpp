@@ -29,20 +29,14 @@ class ServerActionsTest : public data_test::GameServerFixture {
         GameServerFixture::SetUp();
         // Made first: making the player's record announces its balances.
         data::User::getInstance();
-        for (const char* name :
-             {BUY_FOLD_FAILED, RECOVER_FOLD, GET_LOTTERY_RESULTS, GET_USER_ALLGOODS,
-              GET_USERROLE_DATA, GETCHARIOTDATA_OVER, SET_CHARIOT_DEVELOP, SET_CHARIOT_UPGRADE,
-              GET_GENERALFRAGENT_OVER, GET_ALL_SKILLENHANCE, AFTER_SALE_GENERAL, GOTO_BATTLE,
-              GAME_WIN, GAME_LOSE, OPEN_LEVEL, RECEIVE_MAIL_SUCCESS}) {
-            events.listen(name);
-        }
-        for (const char* name :
-             {BUY_FOLD_SUCCESS, AFTER_COMPOSE_FRAGMENT, AFTER_SALE_FRAGMENT, BUY_GOODS_OVER}) {
-            events.listen(name, EventRecorder::Payload::Map);
-        }
-        for (const char* name : {YUANBAO_CHANGE, DEDUCT_USER_GOODS, SET_GENERAL_UPGRADE_SUCCESS}) {
-            events.listen(name, EventRecorder::Payload::Int);
-        }
+        events.listen(BUY_FOLD_FAILED, RECOVER_FOLD, GET_LOTTERY_RESULTS, GET_USER_ALLGOODS,
+                      GET_USERROLE_DATA, GETCHARIOTDATA_OVER, SET_CHARIOT_DEVELOP,
+                      SET_CHARIOT_UPGRADE, GET_GENERALFRAGENT_OVER, GET_ALL_SKILLENHANCE,
+                      AFTER_SALE_GENERAL, GOTO_BATTLE, GAME_WIN, GAME_LOSE, OPEN_LEVEL,
+                      RECEIVE_MAIL_SUCCESS);
+        events.listen(BUY_FOLD_SUCCESS, AFTER_COMPOSE_FRAGMENT, AFTER_SALE_FRAGMENT,
+                      BUY_GOODS_OVER);
+        events.listen(YUANBAO_CHANGE, DEDUCT_USER_GOODS, SET_GENERAL_UPGRADE_SUCCESS);
     }
 
     // The one event heard, with its payload; "" when none was heard.

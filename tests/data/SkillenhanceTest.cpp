@@ -15,7 +15,6 @@
 namespace {
 
 using data::Skillenhance;
-using Payload = data_test::EventRecorder::Payload;
 
 // Skill 990100 with two levels: level 1 costs 1000 gold and two copies of general 7, level 2
 // costs 2000 gold and one copy of general 3.
@@ -139,10 +138,8 @@ TEST_F(SkillenhanceTest, UpgradeDecision) {
         }
         data::User::getInstance()->setGold(c.gold);
         events.clear();
-        for (const char* name : {UPGRADE_ZUHESKILL_SUCCESS, UPGRADE_ZUHESKILL_GOLDSHRT}) {
-            events.listen(name);
-        }
-        events.listen(UPGRADE_ZUHESKILL_FAILED, Payload::Map);
+        events.listen(UPGRADE_ZUHESKILL_SUCCESS, UPGRADE_ZUHESKILL_GOLDSHRT);
+        events.listen(UPGRADE_ZUHESKILL_FAILED);
         umeng::MobClickCpp::clearCalls();
 
         skills()->setUpgradeSkillEnhance(990100, 990101, c.newhand);

@@ -31,9 +31,9 @@ class UserTest : public data_test::DataFixture {
     }
 
     void listenWallet() {
-        events.listen(GOLD_CHANGE, EventRecorder::Payload::Int);
-        events.listen(YUANBAO_CHANGE, EventRecorder::Payload::Int);
-        events.listen(FOLD_CHANGE, EventRecorder::Payload::Int);
+        events.listen(GOLD_CHANGE);
+        events.listen(YUANBAO_CHANGE);
+        events.listen(FOLD_CHANGE);
     }
 };
 
@@ -184,7 +184,7 @@ TEST_F(UserTest, RecoveryGivesOnePointPerWholePeriodAndKeepsThePartialOne) {
         user->setFoldNum(c.stamina);
         db()->query("UPDATE `user` SET `time` = " + std::to_string(now - c.clockAge));
         events.clear();
-        events.listen(FOLD_CHANGE, EventRecorder::Payload::Int);
+        events.listen(FOLD_CHANGE);
 
         user->recoveryFold();
 
@@ -212,9 +212,9 @@ TEST_F(UserTest, AFailedWriteSendsNoChangeAndTheNextCountsFromTheStoredRow) {
     user->setGold(100);
     ASSERT_TRUE(db()->query(
         "CREATE TRIGGER `refuse` BEFORE UPDATE ON `user` BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    events.listen(GOLD_CHANGE, EventRecorder::Payload::Int);
-    events.listen(FOLD_CHANGE, EventRecorder::Payload::Int);
-    events.listen(DATABASE_ERROR, EventRecorder::Payload::Int);
+    events.listen(GOLD_CHANGE);
+    events.listen(FOLD_CHANGE);
+    events.listen(DATABASE_ERROR);
 
     user->setGold(50);
     EXPECT_EQ(user->FoldPlus(-1), 0);
@@ -252,7 +252,7 @@ TEST_F(UserTest, GuideMarksMapToTheirColumnsAndRefuseOtherNumbers) {
     user->setNewHandbyMark(User::gamefailnum, 7);
     EXPECT_EQ(user->getNewHandbyMark(14), 2);
 
-    events.listen(DATABASE_ERROR, EventRecorder::Payload::Int);
+    events.listen(DATABASE_ERROR);
     for (int mark : {-1, 24, 1000}) {
         SCOPED_TRACE(mark);
         EXPECT_EQ(user->getNewHandbyMark(mark), 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SceneProbe.h"
+#include "core/SearchPaths.h"
 #include "engine/layout/LayoutFile.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
@@ -23,7 +24,6 @@
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
 #include "support/Harness.h"
-#include "support/SearchPaths.h"
 
 using engine::LayoutLoader;
 using engine::Node;
@@ -221,7 +221,7 @@ class PackagedLayouts : public engine_test::HeadlessTest {
         HeadlessTest::SetUp();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setDefaultResourceRootPath(BRIMEL_RES_DIR);
-        engine_test::addGameSearchPaths();
+        addSearchPaths();
     }
     void TearDown() override {
         HeadlessTest::TearDown();

@@ -10,61 +10,20 @@
 #include "core/Table.h"
 #include "data/Singleton.h"
 #include "engine/base/Ref.h"
-#include "engine/event/EventCustom.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerCustom.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/AudioSilent.h"
-#include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 
 namespace data_test {
-
-namespace {
-
-engine::EventDispatcher* central() {
-    return engine::Director::getInstance()->getEventDispatcher();
-}
-
-engine::Variant decode(void* data, EventRecorder::Payload payload) {
-    switch (payload) {
-        case EventRecorder::Payload::Int:
-            return engine::Variant(*static_cast<int*>(data));
-        case EventRecorder::Payload::Float:
-            return engine::Variant(*static_cast<float*>(data));
-        case EventRecorder::Payload::String:
-            return engine::Variant(*static_cast<std::string*>(data));
-        case EventRecorder::Payload::Map:
-            return engine::Variant(*static_cast<engine::VariantMap*>(data));
-        case EventRecorder::Payload::None:
-            break;
-    }
-    return engine::Variant();
-}
-
-}  // namespace
 
 EventRecorder::~EventRecorder() {
     stopListening();
 }
 
-void EventRecorder::listen(const std::string& name, Payload payload) {
-    listeners_.push_back(
-        central()->addCustomEventListener(name, [this, payload](engine::EventCustom* event) {
-            Record record;
-            record.name = event->getEventName();
-            record.hadPayload = event->getUserData() != nullptr;
-            if (record.hadPayload) {
-                record.value = decode(event->getUserData(), payload);
-            }
-            records_.push_back(std::move(record));
-        }));
-}
-
-std::vector<EventRecorder::Record> EventRecorder::of(const std::string& name) const {
+std::vector<EventRecorder::Record> EventRecorder::of(const Name& name) const {
     std::vector<Record> found;
     for (const Record& record : records_) {
-        if (record.name == name) {
+        if (record.name == name.text()) {
             found.push_back(record);
         }
     }
@@ -81,7 +40,7 @@ std::vector<std::string> EventRecorder::names() const {
 
 void EventRecorder::stopListening() {
     for (engine::EventListenerCustom* listener : listeners_) {
-        central()->removeEventListener(listener);
+        custom::centralDispatcher()->removeEventListener(listener);
     }
     listeners_.clear();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/Event.h"
 #include "engine/base/Variant.h"
 #include "sdk/MobClickCpp.h"
 
@@ -12,21 +15,20 @@ class DBSqlite;
 
 namespace engine {
 class AudioSilent;
-class EventListenerCustom;
 }  // namespace engine
 
 namespace data_test {
 
-// Records chosen custom events of the central dispatcher, in order, with their payload decoded
-// as the sender's type. Listeners go with the recorder.
+// Records chosen custom events of the central dispatcher, in order, with their payload as a
+// Variant (numbers, texts and maps; null for a payload of another kind or none). Each name
+// brings its payload type, so the recorder reads it as the senders write it. Listeners go with
+// the recorder.
 class EventRecorder {
   public:
-    enum class Payload { None, Int, Float, String, Map };
-
     struct Record {
         std::string name;
         bool hadPayload = false;
-        engine::Variant value;  // null for Payload::None or a null payload
+        engine::Variant value;
     };
 
     EventRecorder() = default;
@@ -34,14 +36,68 @@ class EventRecorder {
     EventRecorder& operator=(const EventRecorder&) = delete;
     ~EventRecorder();
 
-    void listen(const std::string& name, Payload payload = Payload::None);
+    // Any event name with its payload type, so that tables of names of different types can be
+    // listened to.
+    class Name {
+      public:
+        template <class P>
+        Name(const custom::EventName<P>& name)
+            : text_(name.text()),
+              listen_([name](EventRecorder& recorder) { recorder.listenTo(name); }) {}
+
+        const char* text() const { return text_; }
+
+      private:
+        friend class EventRecorder;
+        const char* text_;
+        std::function<void(EventRecorder&)> listen_;
+    };
+
+    template <class... N>
+    void listen(const N&... names) {
+        (Name(names).listen_(*this), ...);
+    }
     const std::vector<Record>& records() const { return records_; }
-    std::vector<Record> of(const std::string& name) const;
+    std::vector<Record> of(const Name& name) const;
     std::vector<std::string> names() const;
     void clear() { records_.clear(); }
     void stopListening();
 
   private:
+    template <class T>
+    static engine::Variant asVariant(const T& value) {
+        if constexpr (std::is_pointer_v<T>) {
+            using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+            if constexpr (std::is_arithmetic_v<Pointee>) {
+                return value ? engine::Variant(*value) : engine::Variant();
+            } else {
+                return engine::Variant();
+            }
+        } else if constexpr (std::is_constructible_v<engine::Variant, const T&>) {
+            return engine::Variant(value);
+        } else {
+            return engine::Variant();
+        }
+    }
+
+    template <class P>
+    void listenTo(const custom::EventName<P>& name) {
+        const std::string text = name.text();
+        if constexpr (std::is_void_v<P>) {
+            listeners_.push_back(custom::listen(name, [this, text] {
+                records_.push_back({text, false, engine::Variant()});
+            }));
+        } else {
+            listeners_.push_back(custom::listen(name, [this, text](const P& payload) {
+                bool present = true;
+                if constexpr (std::is_pointer_v<P>) {
+                    present = payload != nullptr;
+                }
+                records_.push_back({text, present, asVariant(payload)});
+            }));
+        }
+    }
+
     std::vector<engine::EventListenerCustom*> listeners_;
     std::vector<Record> records_;
 };

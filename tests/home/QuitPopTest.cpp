@@ -1,21 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/SceneTools.h"
 #include "core/UIHelpers.h"
 #include "engine/base/Create.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventKeyboard.h"
-#include "engine/event/TouchInput.h"
-#include "engine/platform/AudioSilent.h"
 #include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "home/QuitPop.h"
-#include "support/DataFixture.h"
+#include "support/ScreenTest.h"
 
 using engine::EventKeyboard;
 using engine::Node;
@@ -28,41 +23,13 @@ class SceneLayer : public SceneTools {
     static SceneLayer* create() { return engine::createWithInit<SceneLayer>(); }
 };
 
-// A running scene holding one scene layer, over the data fixture (effects volume on).
-class QuitPopTest : public data_test::DataFixture {
+// One scene layer in the running scene (effects volume on).
+class QuitPopTest : public screen_test::ScreenTest {
   protected:
     void SetUp() override {
-        DataFixture::SetUp();
-        engine::Director::reset();
-        engine::FileUtils::getInstance()->addSearchPath("studioRes");
-        engine::FileUtils::getInstance()->addSearchPath("studioRes/ui");
-        engine::Scene* scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
+        ScreenTest::SetUp();
         layer = SceneLayer::create();
-        scene->addChild(layer);
-        input = new engine::TouchInput(dispatcher());
-    }
-    void TearDown() override {
-        delete input;
-        engine::Director::reset();
-        DataFixture::TearDown();
-    }
-
-    static engine::EventDispatcher* dispatcher() {
-        return engine::Director::getInstance()->getEventDispatcher();
-    }
-    static void step(float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5f); ++frame) {
-            engine::Director::getInstance()->mainLoop(1.0f / 60);
-        }
-    }
-    static void key(EventKeyboard::KeyCode code, bool pressed) {
-        EventKeyboard event(code, pressed);
-        dispatcher()->dispatchEvent(&event);
-    }
-    static void back() {
-        key(EventKeyboard::KeyCode::KEY_BACK, true);
-        key(EventKeyboard::KeyCode::KEY_BACK, false);
+        scene()->addChild(layer);
     }
 
     std::vector<Node*> quitPops() const {
@@ -74,9 +41,6 @@ class QuitPopTest : public data_test::DataFixture {
         }
         return found;
     }
-    static Vec2 worldOf(Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
     // The pop-up the back key opens, once it has dropped in.
     Node* openQuitPop() {
         back();
@@ -84,23 +48,15 @@ class QuitPopTest : public data_test::DataFixture {
         step(0.5f);
         return quit;
     }
-    int effectsPlayed(const std::string& file) {
+    int clicks() {
         int count = 0;
-        for (const auto& request : audio()->requests()) {
-            count += request.operation == "effect" && request.file == file;
-        }
-        return count;
-    }
-    static int analyticsEnds() {
-        int count = 0;
-        for (const auto& call : umeng::MobClickCpp::calls()) {
-            count += call.name == "end";
+        for (const std::string& file : effectsPlayed()) {
+            count += file == "noname.wav";
         }
         return count;
     }
 
     SceneLayer* layer = nullptr;
-    engine::TouchInput* input = nullptr;
 };
 
 TEST_F(QuitPopTest, BackKeyReleaseOpensOneQuitPopUpOnTopOfTheLayer) {
@@ -140,12 +96,12 @@ TEST_F(QuitPopTest, CancelClosesThePopUpAndTheBackKeyOpensANewOne) {
     Node* cancel = seekChildByName(first, "quxiaojia");
     Node* picture = seekChildByName(first, "cancelbutton");
 
-    input->began(7, worldOf(cancel));
+    touches().began(7, worldCentre(cancel));
     EXPECT_FLOAT_EQ(picture->getScale(), 1.1f);
-    input->ended(7, worldOf(cancel));
+    touches().ended(7, worldCentre(cancel));
     EXPECT_FLOAT_EQ(picture->getScale(), 1.0f);
-    EXPECT_EQ(effectsPlayed("noname.wav"), 1);
-    EXPECT_EQ(analyticsEnds(), 0);
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(analyticsCalls("end"), 0);
 
     step(0.2f);
     back();  // still closing: the old one counts
@@ -163,29 +119,34 @@ TEST_F(QuitPopTest, ConfirmEndsTheAnalyticsSessionThenTheApplication) {
     Node* confirm = seekChildByName(quit, "quedingjia");
     Node* picture = seekChildByName(quit, "okbutton");
 
-    input->began(7, worldOf(confirm));
+    touches().began(7, worldCentre(confirm));
     EXPECT_FLOAT_EQ(picture->getScale(), 1.1f);
-    EXPECT_EQ(analyticsEnds(), 0);
+    EXPECT_EQ(analyticsCalls("end"), 0);
     EXPECT_FALSE(engine::Director::getInstance()->isEnded());
-    input->ended(7, worldOf(confirm));
+    touches().ended(7, worldCentre(confirm));
 
     EXPECT_FLOAT_EQ(picture->getScale(), 1.0f);
-    EXPECT_EQ(effectsPlayed("noname.wav"), 1);
-    ASSERT_FALSE(umeng::MobClickCpp::calls().empty());
-    EXPECT_EQ(umeng::MobClickCpp::calls().back().name, "end");
-    EXPECT_EQ(analyticsEnds(), 1);
+    EXPECT_EQ(clicks(), 1);
+    ASSERT_FALSE(analytics().empty());
+    EXPECT_EQ(analytics().back().name, "end");
+    EXPECT_EQ(analyticsCalls("end"), 1);
     EXPECT_TRUE(engine::Director::getInstance()->isEnded());
 }
 
 TEST_F(QuitPopTest, ADraggedOffPressActsNot) {
     Node* quit = openQuitPop();
-    Node* confirm = seekChildByName(quit, "quedingjia");
-    input->began(7, worldOf(confirm));
-    input->moved(7, Vec2(5, 5));
-    input->ended(7, Vec2(5, 5));
+    drag(seekChildByName(quit, "quedingjia"), Vec2(5, 5));
     EXPECT_FLOAT_EQ(seekChildByName(quit, "okbutton")->getScale(), 1.0f);
-    EXPECT_EQ(analyticsEnds(), 0);
+    EXPECT_EQ(analyticsCalls("end"), 0);
     EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+}
+
+TEST_F(QuitPopTest, ATapOnCancelPlaysTheClickAndCloses) {
+    Node* quit = openQuitPop();
+    tap(seekChildByName(quit, "quxiaojia"));
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"noname.wav"});
+    step(0.4f);
+    EXPECT_TRUE(quitPops().empty());
 }
 
 TEST_F(QuitPopTest, APausedSceneLayerIgnoresTheBackKey) {
@@ -196,6 +157,34 @@ TEST_F(QuitPopTest, APausedSceneLayerIgnoresTheBackKey) {
     resumeAllChildren(layer);
     back();
     EXPECT_EQ(quitPops().size(), 1u);
+}
+
+// What the player sees: the pop-up over the darkened scene, its two buttons on the dialog.
+TEST_F(QuitPopTest, TheOpenPopUpIsDrawnOverTheVeil) {
+    Node* quit = openQuitPop();
+    const screen_test::Screenshot shot = screenshot("QuitPop");
+    ASSERT_FALSE(shot.rgba.empty());
+    EXPECT_EQ(shot.width, 1280);
+    EXPECT_EQ(shot.height, 720);
+
+    // The veil over the empty scene: black at opacity 178 over the clear colour.
+    const engine::Color4B corner = shot.at(Vec2(5, 5));
+    EXPECT_LT(corner.r + corner.g + corner.b, 60);
+    // The dialog stands out of the veil, and each button's picture out of the dialog, where
+    // their nodes are (away from the words printed on their middles).
+    const auto inside = [&](const char* name) {
+        Node* node = seekChildByName(quit, name);
+        const engine::Size size = node->getContentSize();
+        return shot.at(node->convertToWorldSpace(Vec2(size.width * 0.2f, size.height * 0.35f)));
+    };
+    const auto distance = [](const engine::Color4B& a, const engine::Color4B& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    const engine::Color4B dialog = inside("Image_3");
+    EXPECT_GT(distance(dialog, corner), 60);
+    for (const char* name : {"okbutton", "cancelbutton"}) {
+        EXPECT_GT(distance(inside(name), dialog), 60) << name;
+    }
 }
 
 }  // namespace
