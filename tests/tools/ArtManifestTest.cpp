@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -92,22 +94,49 @@ TEST(ArtManifest, ColourWordsCountAtThePartsOfAName) {
     }
 }
 
-TEST(ArtGenerator, StopsOnARefusedLineNamingIt) {
-    engine_test::ScratchDir dir;
-    const std::string manifest = dir.path() + "/bad.txt";
-    std::ofstream(manifest) << "good.png 10x10 board\nbad.png 10x10 sprite\n";
-    const std::string command = std::string(BRIMEL_ART_GENERATOR) + " " + manifest + " " +
-                                dir.path() + " " + BRIMEL_SYSTEM_FONT + " 2>&1";
+// Runs the generator on `manifest` into `dir`; its exit status and what it printed.
+int generate(const std::string& manifest, const std::string& dir, std::string& output) {
+    const std::string command = std::string(BRIMEL_ART_GENERATOR) + " " + manifest + " " + dir +
+                                " " + BRIMEL_SYSTEM_FONT + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
+    if (!pipe) {
+        return -1;
+    }
+    output.clear();
     char buffer[256];
     while (fgets(buffer, sizeof buffer, pipe)) {
         output += buffer;
     }
-    EXPECT_NE(pclose(pipe), 0);
+    return pclose(pipe);
+}
+
+TEST(ArtGenerator, StopsOnARefusedLineNamingIt) {
+    engine_test::ScratchDir dir;
+    const std::string manifest = dir.path() + "/bad.txt";
+    std::ofstream(manifest) << "good.png 10x10 board\nbad.png 10x10 sprite\n";
+    std::string output;
+    EXPECT_NE(generate(manifest, dir.path(), output), 0);
     EXPECT_NE(output.find("bad.txt:2: unknown kind \"sprite\""), std::string::npos) << output;
     EXPECT_FALSE(std::ifstream(dir.path() + "/good.png")) << "nothing is drawn from a bad list";
+}
+
+TEST(ArtGenerator, RewritesOnlyWhatIsOlderThanTheManifest) {
+    engine_test::ScratchDir dir;
+    const std::string manifest = dir.path() + "/list.txt";
+    std::ofstream(manifest) << "ui/ok.png 40x20 button\nmusic/tick.wav 0.1 click\n";
+    std::string output;
+    ASSERT_EQ(generate(manifest, dir.path(), output), 0) << output;
+    EXPECT_NE(output.find("2 written"), std::string::npos) << output;
+    EXPECT_TRUE(std::ifstream(dir.path() + "/ui/ok.png"));
+
+    ASSERT_EQ(generate(manifest, dir.path(), output), 0) << output;
+    EXPECT_NE(output.find("0 written"), std::string::npos) << output;
+
+    const auto later =
+        std::filesystem::last_write_time(dir.path() + "/ui/ok.png") + std::chrono::seconds(2);
+    std::filesystem::last_write_time(manifest, later);
+    ASSERT_EQ(generate(manifest, dir.path(), output), 0) << output;
+    EXPECT_NE(output.find("2 written"), std::string::npos) << output;
 }
 
 }  // namespace
