@@ -185,6 +185,13 @@ TEST_F(QuitPopTest, TheOpenPopUpIsDrawnOverTheVeil) {
     for (const char* name : {"okbutton", "cancelbutton"}) {
         EXPECT_GT(distance(inside(name), dialog), 60) << name;
     }
+    // Confirm is green, cancel red.
+    const engine::Color4B ok = inside("okbutton");
+    EXPECT_GT(ok.g, ok.r + 40);
+    EXPECT_GT(ok.g, ok.b + 40);
+    const engine::Color4B cancel = inside("cancelbutton");
+    EXPECT_GT(cancel.r, cancel.g + 40);
+    EXPECT_GT(cancel.r, cancel.b + 40);
 }
 
 }  // namespace

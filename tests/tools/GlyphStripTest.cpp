@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -88,25 +87,13 @@ const art::Entry* lineOf(const std::vector<art::Entry>& entries, const std::stri
     return nullptr;
 }
 
-class GlyphStrips : public engine_test::WindowTest {
-  protected:
-    // The frame's pixels, RGBA, top row first.
-    std::vector<Uint32> frame(int& width, int& height) {
-        stepFrames(1);
-        renderer()->readPixel(0, 0);  // finishes the frame's drawing
-        SDL_GetRendererOutputSize(renderer()->getSdlRenderer(), &width, &height);
-        std::vector<Uint32> pixels(static_cast<size_t>(width) * height);
-        SDL_RenderReadPixels(renderer()->getSdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
-                             pixels.data(), width * 4);
-        return pixels;
-    }
-};
+class GlyphStrips : public engine_test::WindowTest {};
 
-bool isInk(Uint32 pixel, Uint32 ground) {
+// Whether the pixel differs from the ground colour by more than blending rounds.
+bool isInk(const uint8_t* pixel, const uint8_t* ground) {
     int difference = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        difference += std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                               static_cast<int>((ground >> shift) & 0xFF));
+    for (int channel = 0; channel < 3; ++channel) {
+        difference += std::abs(pixel[channel] - ground[channel]);
     }
     return difference > 30;
 }
@@ -153,11 +140,13 @@ TEST_F(GlyphStrips, ANumberThroughEachPackagedTextAtlasInksEveryCellItUsesAndNot
         label->setScale(pixel);
         label->setPosition(engine::Vec2(60 * pixel, 400 * pixel));
         scene()->addChild(label);
-        int width = 0;
-        int height = 0;
-        const std::vector<Uint32> pixels = frame(width, height);
+        stepFrames(1);
+        const engine::SdlRenderer::Frame shot = renderer()->readFrame();
         label->removeFromParent();
-        const Uint32 background = pixels[0];
+        ASSERT_FALSE(shot.rgba.empty());
+        const int width = shot.width;
+        const int height = shot.height;
+        const uint8_t* background = shot.rgba.data();
         // The label's box in pixels: left 60, bottom at 720 - 400.
         const int left = 60;
         const int bottom = height - 400;
@@ -171,7 +160,7 @@ TEST_F(GlyphStrips, ANumberThroughEachPackagedTextAtlasInksEveryCellItUsesAndNot
         int inkOutside = 0;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                if (!isInk(pixels[static_cast<size_t>(y) * width + x], background)) {
+                if (!isInk(&shot.rgba[(static_cast<size_t>(y) * width + x) * 4], background)) {
                     continue;
                 }
                 if (x >= left && x < right && y >= top && y < bottom) {
