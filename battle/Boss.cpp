@@ -31,8 +31,6 @@ namespace {
 
 using Attribute = data::NumericalHelp::Attribute;
 
-constexpr int HIT_SOUND = 26;
-constexpr int DEATH_SOUND = 30;
 // defenseUp: the tag of its badge and of its pending end.
 constexpr int DEFENSE_TIPS_TAG = 0;
 constexpr int DEFENSE_END_TAG = 1;
@@ -190,7 +188,7 @@ void Boss::cast() {
 
 int Boss::hurt(float attack, int kind, int critChance, float critDamage) {
     if (kind == 1) {
-        data::Music::getInstance()->playEffect(HIT_SOUND);
+        data::Music::getInstance()->playEffect(data::Music::HURT);
     }
     int damage =
         std::max(static_cast<int>(attack - defense_.value()), static_cast<int>(attack * 0.2));
@@ -223,7 +221,7 @@ int Boss::hpReduce(int damage, HurtType type) {
 void Boss::die() {
     dead_ = true;
     custom::send(DELETE_BOSS, this);
-    data::Music::getInstance()->playEffect(DEATH_SOUND);
+    data::Music::getInstance()->playEffect(data::Music::DEAD);
     resumeAllChildren(this);
     explode();
     holdSkills();

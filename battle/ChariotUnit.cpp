@@ -23,9 +23,8 @@ constexpr float CHARIOT_SCALE = 0.85f;
 constexpr int LOW_LAUNCH_CHARIOT = 6;
 constexpr float LOW_LAUNCH_DROP = 30;
 constexpr float DT_SECONDS = 0.2f;
-// Invincibility: the tag of its badge and of its pending end, and its sound.
+// Invincibility: the tag of its badge and of its pending end.
 constexpr int WUDI_TAG = 9;
-constexpr int WUDI_SOUND = 22;
 
 }  // namespace
 
@@ -178,7 +177,7 @@ void ChariotUnit::addTips(TipsName kind, int seconds, int number, int tag) {
 
 void ChariotUnit::wuDi(int seconds, const engine::Vec2& effectPosition) {
     addEffect("wudi", "skilleffect/wudi.csb", 2.0f, effectPosition);
-    data::Music::getInstance()->playEffect(WUDI_SOUND);
+    data::Music::getInstance()->playEffect(data::Music::DICI_AGAIN);
     stopActionByTag(WUDI_TAG);
     invincible_ = true;
     addTips(TipsName::wudi, seconds, 0, WUDI_TAG);

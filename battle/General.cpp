@@ -24,10 +24,6 @@ namespace {
 
 using Attribute = data::NumericalHelp::Attribute;
 
-// Sound effects.
-constexpr int HIT_SOUND = 26;
-constexpr int DEATH_SOUND = 30;
-
 // The general skills the chariot applies to itself; each also tags its badge and its end.
 constexpr int SKILL_JIANYI = 2;
 constexpr int SKILL_MANLI = 5;
@@ -142,15 +138,15 @@ void General::applySkill(int id, const engine::VariantMap& row) {
     const float p3 = param("param3");
     switch (id) {
         case SKILL_JIANYI:
-            startSkill(id, "jianyi", "jianyi.csb", 2.5f, engine::Vec2(30, 30), 9);
+            startSkill(id, "jianyi", "jianyi.csb", 2.5f, engine::Vec2(30, 30), data::Music::JIANYI);
             jianYi(p2, skillSeconds(p3, 111100));
             break;
         case SKILL_MANLI:
-            startSkill(id, "manli", "manli.csb", 1.5f, engine::Vec2(30, -50), 14);
+            startSkill(id, "manli", "manli.csb", 1.5f, engine::Vec2(30, -50), data::Music::MANLI);
             manLi(p1, p2, skillSeconds(p3, 110400));
             break;
         case SKILL_NUJI:
-            startSkill(id, "nuji", "nuji.csb", 1.5f, engine::Vec2(30, 0), 15);
+            startSkill(id, "nuji", "nuji.csb", 1.5f, engine::Vec2(30, 0), data::Music::NUJI);
             nuJi(p1, static_cast<int>(p2), skillSeconds(p2, 110300));
             break;
         case SKILL_WUDI:
@@ -228,7 +224,7 @@ void General::hurt(float attack, int, int critChance, float critDamage) {
     if (invincible_ || dead_) {
         return;
     }
-    data::Music::getInstance()->playEffect(HIT_SOUND);
+    data::Music::getInstance()->playEffect(data::Music::HURT);
     engine::VariantMap row =
         data::Chariot::getInstance()->getChariotByCidAndQuality(cid_, quality_);
     const int dodge = static_cast<int>(row["shanbi"].asFloat() + coe(COE_DODGE) * 100);
@@ -264,7 +260,7 @@ void General::die() {
     dead_ = true;
     custom::send(DELETE_GENERAL, this);
     explode();
-    data::Music::getInstance()->playEffect(DEATH_SOUND);
+    data::Music::getInstance()->playEffect(data::Music::DEAD);
     custom::send(STOP_SKILL);
     runAfter(this, 1.0f, [this] {
         setVisible(false);

@@ -88,6 +88,7 @@ TEST_F(BossTest, ChariotQualityFollowsItsLevel) {
 TEST_F(BossTest, StatsComeFromTheStageAndItsEnemyGeneral) {
     startStage(STAGE);
     events.clear();
+    recordSenders(ADD_BOSS);
     Boss* boss = place();
     VariantMap general = data::Battle::getInstance()->getLevelGeneralById(1);
     const int chariotAttack = data::NumericalHelp::chariotAttributeCaculate(1, 1, 1, 1);
@@ -103,6 +104,7 @@ TEST_F(BossTest, StatsComeFromTheStageAndItsEnemyGeneral) {
     EXPECT_EQ(boss->getScale(), 0.5f);
     EXPECT_EQ(boss->getTag(), -110);
     EXPECT_EQ(events.names(), std::vector<std::string>{ADD_BOSS});
+    EXPECT_EQ(senders, std::vector<void*>{boss});
 
     step(ENTRY);
     EXPECT_EQ(boss->getPosition(), Vec2(1180, 360));
@@ -281,6 +283,7 @@ TEST_F(BossTest, AKillCountsTheQualityMissionAtOnceAndASkillKillAlsoTheDailyTask
     // The daily task names the general of the stage's boss.
     data::Mission* missions = data::Mission::getInstance();
     missions->setDataByMiD(missions->getPanelByPiD(Boss::MISSION_SKILL_KILL)["mid"].asInt(), GID);
+    recordSenders(DELETE_BOSS);
     const struct {
         const char* name;
         HurtType type;
@@ -292,6 +295,7 @@ TEST_F(BossTest, AKillCountsTheQualityMissionAtOnceAndASkillKillAlsoTheDailyTask
         const int quality = progressOf(Boss::MISSION_QUALITY_BASE + 1);
         Boss* boss = arrived();
         events.clear();
+        senders.clear();
 
         EXPECT_EQ(boss->hpReduce(boss->getMaxHP() - 1, c.type), 0);
         EXPECT_EQ(boss->hpReduce(5, c.type), 1);
@@ -299,6 +303,7 @@ TEST_F(BossTest, AKillCountsTheQualityMissionAtOnceAndASkillKillAlsoTheDailyTask
         EXPECT_EQ(progressOf(Boss::MISSION_SKILL_KILL), daily + c.daily);
         EXPECT_EQ(progressOf(Boss::MISSION_QUALITY_BASE + 1), quality + 1);
         EXPECT_EQ(events.names(), std::vector<std::string>{DELETE_BOSS});
+        EXPECT_EQ(senders, std::vector<void*>{boss});
         // Dead, it takes nothing more and counts nothing more.
         EXPECT_EQ(boss->hpReduce(5, HurtType::SKILL), 0);
         EXPECT_EQ(progressOf(Boss::MISSION_SKILL_KILL), daily + c.daily);
@@ -317,13 +322,11 @@ TEST_F(BossTest, AKillCountsTheQualityMissionAtOnceAndASkillKillAlsoTheDailyTask
 
 TEST_F(BossTest, EveryHitTakesAtLeastOnePointAndOnlyChariotShotsSound) {
     Boss* boss = arrived();
-    const std::string hurt = data::Music::getInstance()->getSoundEffectStringByEnum(26);
+    const std::string hurt =
+        data::Music::getInstance()->getSoundEffectStringByEnum(data::Music::HURT);
     auto sounds = [&] {
-        int count = 0;
-        for (const auto& request : audio()->requests()) {
-            count += request.operation == "effect" && request.file == hurt;
-        }
-        return count;
+        const std::vector<std::string> played = effectsPlayed();
+        return std::count(played.begin(), played.end(), hurt);
     };
     const int full = boss->getHP();
     EXPECT_EQ(boss->hpReduce(0, HurtType::SKILL), 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,11 @@ class GeneralTest : public battle_test::BattleFixture {
         }
         return count;
     }
-    int effects(int id) {
-        const std::string file = data::Music::getInstance()->getSoundEffectStringByEnum(id);
-        int count = 0;
-        for (const auto& request : audio()->requests()) {
-            count += request.operation == "effect" && request.file == file;
-        }
-        return count;
+    int effects(data::Music::Effect id) {
+        const std::vector<std::string> played = effectsPlayed();
+        return static_cast<int>(
+            std::count(played.begin(), played.end(),
+                       data::Music::getInstance()->getSoundEffectStringByEnum(id)));
     }
     static void useSkill(int id, int quality = 1) {
         VariantMap use;
@@ -177,11 +176,11 @@ TEST_F(GeneralTest, AHitIsDodgedCriticalOrPlainByTheScriptedDraws) {
         SCOPED_TRACE(c.name);
         General* chariot = place();
         const float before = hitPoints(chariot);
-        const int sounds = effects(26);
+        const int sounds = effects(data::Music::HURT);
         custom::Random::script({c.dodgeDraw, c.critDraw});
         chariot->hurt(c.attack, 1, 50, 1.5f);
 
-        EXPECT_EQ(effects(26), sounds + 1);
+        EXPECT_EQ(effects(data::Music::HURT), sounds + 1);
         EXPECT_EQ(marks(chariot, "shanbi.png"), c.dodged ? 1 : 0);
         if (c.dodged) {
             EXPECT_TRUE(numbers(chariot).empty());
@@ -207,11 +206,11 @@ TEST_F(GeneralTest, WhileInvincibleOrDeadNothingHappensNotEvenTheSound) {
     for (General* chariot : {invincible, dead}) {
         const size_t shown = numbers(chariot).size();
         const float bar = hitPoints(chariot);
-        const int sounds = effects(26);
+        const int sounds = effects(data::Music::HURT);
         custom::Random::script({99, 99});
         chariot->hurt(1000, 1, 0, 1);
         chariot->hpReduce(1000);
-        EXPECT_EQ(effects(26), sounds);
+        EXPECT_EQ(effects(data::Music::HURT), sounds);
         EXPECT_EQ(numbers(chariot).size(), shown);
         EXPECT_FLOAT_EQ(hitPoints(chariot), bar);
     }
@@ -220,6 +219,7 @@ TEST_F(GeneralTest, WhileInvincibleOrDeadNothingHappensNotEvenTheSound) {
 TEST_F(GeneralTest, DeathRunsOnceAndEndsTheBattleASecondLater) {
     General* chariot = place();
     events.clear();
+    recordSenders(DELETE_GENERAL);
     chariot->hpReduce(mainStat(0) - 1);
     EXPECT_FALSE(chariot->getDead());
     EXPECT_TRUE(events.records().empty());
@@ -227,8 +227,8 @@ TEST_F(GeneralTest, DeathRunsOnceAndEndsTheBattleASecondLater) {
     chariot->hpReduce(5);  // hit points below zero
     EXPECT_TRUE(chariot->getDead());
     EXPECT_EQ(events.names(), (std::vector<std::string>{DELETE_GENERAL, STOP_SKILL}));
-    EXPECT_TRUE(events.of(DELETE_GENERAL).at(0).hadPayload);
-    EXPECT_EQ(effects(30), 1);
+    EXPECT_EQ(senders, std::vector<void*>{chariot});
+    EXPECT_EQ(effects(data::Music::DEAD), 1);
     EXPECT_NE(chariot->getChildByName("boom"), nullptr);
 
     custom::Random::script({99, 99});
@@ -245,7 +245,7 @@ TEST_F(GeneralTest, DeathRunsOnceAndEndsTheBattleASecondLater) {
     ASSERT_EQ(events.of(GAME_RESULT).size(), 1u);
     EXPECT_FALSE(events.of(GAME_RESULT)[0].hadPayload);
     EXPECT_EQ(events.of(DELETE_GENERAL).size(), 1u);
-    EXPECT_EQ(effects(30), 1);
+    EXPECT_EQ(effects(data::Music::DEAD), 1);
 }
 
 TEST_F(GeneralTest, TheWeaponTurnsToTheTargetFromTheLaunchPoint) {
