@@ -194,6 +194,13 @@ const LookedUp kLookedUp[] = {
     {"wudi.csb", "num", "text-atlas"},
     {"gongsu.csb", "num", "text-atlas"},
     {"blood.csb", "blood", "loading-bar"},
+    {"donghuazuo.csb", "Text_1", "text"},
+    {"youxishezhi3.csb", "Slider_1", "slider"},
+    {"youxishezhi3.csb", "Slider_2", "slider"},
+    {"youxishezhi3.csb", "yinyuedaxiao", "text"},
+    {"youxishezhi3.csb", "yinxiaodaxiao", "text"},
+    {"youxishezhi3.csb", "gobackjia", "button"},
+    {"youxishezhi3.csb", "gobackbutton", "node"},
 };
 
 template <class T>
