@@ -18,7 +18,7 @@ using engine::Widget;
 namespace {
 
 constexpr int ROOT_DEPTH = 1;
-constexpr int BUTTON_EFFECT = 2;
+// data::Music's id of the home scene's music.
 constexpr int HOME_MUSIC = 0;
 
 void showPercent(engine::Text* text, int percent) {
@@ -111,16 +111,10 @@ void Setting::soundTouchCall(engine::Ref*, Widget::TouchEventType type) {
 }
 
 void Setting::guanbiCallback(engine::Ref*, Widget::TouchEventType type) {
-    if (engine::Node* picture = seekChildByName(root_, "gobackbutton")) {
-        if (type == Widget::TouchEventType::BEGAN) {
-            picture->setScale(1.1f);
-        } else if (type != Widget::TouchEventType::MOVED) {
-            picture->setScale(1.0f);
-        }
-    }
+    pressLook(seekChildByName(root_, "gobackbutton"), type);
     if (type != Widget::TouchEventType::ENDED) {
         return;
     }
-    data::Music::getInstance()->playEffect(BUTTON_EFFECT);
+    data::Music::getInstance()->playEffect(data::Music::NONAME);
     moveOut();
 }
