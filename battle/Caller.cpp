@@ -50,11 +50,6 @@ const engine::Color3B kFrozen(88, 94, 104);
 const engine::Color3B kChosen(238, 3, 0);
 const engine::Color3B kWhite(255, 255, 255);
 
-int readInt(const engine::VariantMap& data, const char* key) {
-    auto found = data.find(key);
-    return found == data.end() ? 0 : found->second.asInt();
-}
-
 // A tint of the node reaches its whole tree.
 void cascadeColour(engine::Node* node) {
     node->setCascadeColorEnabled(true);
@@ -125,12 +120,12 @@ bool Caller::init() {
 }
 
 void Caller::initData() {
-    // The integer products first, as the stage tables are meant.
+    // Each product is taken in whole numbers before the division.
     maxHp_ = hp_ =
-        static_cast<int>(static_cast<float>(readInt(data_, "blood") * bloodPercent_) / 100);
-    attack_ = static_cast<int>(static_cast<float>(readInt(data_, "attack") * attackPercent_) / 100);
+        static_cast<int>(static_cast<float>(data_["blood"].asInt() * bloodPercent_) / 100);
+    attack_ = static_cast<int>(static_cast<float>(data_["attack"].asInt() * attackPercent_) / 100);
     defense_ =
-        static_cast<int>(static_cast<float>(readInt(data_, "defense") * defensePercent_) / 100);
+        static_cast<int>(static_cast<float>(data_["defense"].asInt() * defensePercent_) / 100);
     body_ = engine::LayoutLoader::createNode(kBody);
     timeline_ = engine::LayoutLoader::createTimeline(kBody);
     body_->setScale(0.85f);
