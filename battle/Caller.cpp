@@ -31,9 +31,6 @@ constexpr int DESTRUCTION_END = 160;
 constexpr float THROW_SPEED = 0.2f;
 constexpr float BACK_TO_WALK_SECONDS = 0.3f;
 
-constexpr int SHOOT_EFFECT = 33;
-constexpr int ARRIVAL_EFFECT = 34;
-
 constexpr int BAR_STEPS = 10;
 constexpr float BAR_STEP_SECONDS = 0.01f;
 constexpr float FLASH_SECONDS = 0.41666666f;
@@ -101,7 +98,7 @@ bool Caller::init() {
                                            moving_ = false;
                                            startThrowing();
                                        })));
-    data::Music::getInstance()->playEffect(ARRIVAL_EFFECT);
+    data::Music::getInstance()->playEffect(data::Music::CHECOME);
 
     blood->setScale(0.625f);
     blood->setPosition(kOverhead);
@@ -146,7 +143,7 @@ void Caller::startThrowing() {
             return;
         }
         custom::send(CALLER_SHOOT, this);
-        data::Music::getInstance()->playEffect(SHOOT_EFFECT);
+        data::Music::getInstance()->playEffect(data::Music::CHESHOOT);
     });
     thrower_->runAction(engine::RepeatForever::create(
         engine::Sequence::create(throwOnce, engine::DelayTime::create(interval_))));

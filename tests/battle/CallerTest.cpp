@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/BattleTips.h"
 #include "battle/Caller.h"
@@ -8,7 +9,6 @@
 #include "core/Random.h"
 #include "core/UIHelpers.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/AudioSilent.h"
 #include "engine/ui/LoadingBar.h"
 #include "support/BattleFixture.h"
 
@@ -48,13 +48,6 @@ class CallerTest : public battle_test::BattleFixture {
         engine::Node* body = seekChildByName(catapult, "toushiche_diji");
         return dynamic_cast<engine::Timeline*>(body->getActionByTag(engine::Action::INVALID_TAG));
     }
-    int effectsPlayed(const std::string& file) {
-        int count = 0;
-        for (const auto& request : audio()->requests()) {
-            count += request.operation == "effect" && request.file == file;
-        }
-        return count;
-    }
     static int badges(Caller* catapult) {
         int count = 0;
         for (engine::Node* child : catapult->getChildren()) {
@@ -73,7 +66,7 @@ TEST_F(CallerTest, TakesTheCastingGeneralsValuesAtItsPercentages) {
     EXPECT_EQ(catapult->getDefense(), 90);
     EXPECT_EQ(catapult->getTag(), -100);
     EXPECT_EQ(catapult->getRect(), engine::Rect(1280 - 97.75f, 460 - 63.75f, 195.5f, 106.25f));
-    EXPECT_EQ(effectsPlayed("checome.mp3"), 1);
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"checome.mp3"});
 }
 
 TEST_F(CallerTest, RollsInUntouchableForTwoSecondsThenThrowsEachInterval) {
@@ -96,7 +89,7 @@ TEST_F(CallerTest, RollsInUntouchableForTwoSecondsThenThrowsEachInterval) {
     EXPECT_EQ(catapult->getPosition(), Vec2(1080, 460));
     ASSERT_EQ(senders.size(), 1u);
     EXPECT_EQ(senders[0], catapult);
-    EXPECT_EQ(effectsPlayed("cheshoot.mp3"), 1);
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"checome.mp3", "cheshoot.mp3"}));
     step(1.0f);
     EXPECT_EQ(senders.size(), 2u);
     EXPECT_FLOAT_EQ(barPercent(catapult), 100.0f);
