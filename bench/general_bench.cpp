@@ -67,8 +67,7 @@ void BM_CombinationSkillCoefficient(benchmark::State& state) {
     Database database(0);
     data::Skillenhance* skills = data::Skillenhance::getInstance();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            skills->getSkillenhanceCoe(111600, skills->getLevelBySkillSeid(111600)));
+        benchmark::DoNotOptimize(skills->getPlayerCoe(111600));
     }
 }
 BENCHMARK(BM_CombinationSkillCoefficient)->Unit(benchmark::kMicrosecond);

@@ -22,8 +22,7 @@ LevelReward::LevelReward() : db_(DBConnector::getInstance()->open("", false, fal
 }
 
 int LevelReward::scaledGold(int base) {
-    Skillenhance* skills = Skillenhance::getInstance();
-    const float c = skills->getSkillenhanceCoe(GOLD_SKILL, skills->getLevelBySkillSeid(GOLD_SKILL));
+    const float c = Skillenhance::getInstance()->getPlayerCoe(GOLD_SKILL);
     const double gold = static_cast<float>(base) * (1.0f + c);
     // A result no balance can hold is no reward at all; the grant then refuses it.
     if (!(gold >= 0.0) || gold > std::numeric_limits<int>::max()) {
