@@ -29,6 +29,11 @@ constexpr int SKILL_JIANYI = 2;
 constexpr int SKILL_MANLI = 5;
 constexpr int SKILL_NUJI = 7;
 constexpr int SKILL_WUDI = 9;
+// The combination skills that lengthen them.
+constexpr int COE_JIANYI = 111100;
+constexpr int COE_MANLI = 110400;
+constexpr int COE_NUJI = 110300;
+constexpr int COE_WUDI = 110700;
 
 const char* const LINEUP_SLOTS[] = {"maingeneralid", "assistant1generalid", "assistant2generalid",
                                     "assistant3generalid", "assistant4generalid"};
@@ -139,18 +144,18 @@ void General::applySkill(int id, const engine::VariantMap& row) {
     switch (id) {
         case SKILL_JIANYI:
             startSkill(id, "jianyi", "jianyi.csb", 2.5f, engine::Vec2(30, 30), data::Music::JIANYI);
-            jianYi(p2, skillSeconds(p3, 111100));
+            jianYi(p2, skillSeconds(p3, COE_JIANYI));
             break;
         case SKILL_MANLI:
             startSkill(id, "manli", "manli.csb", 1.5f, engine::Vec2(30, -50), data::Music::MANLI);
-            manLi(p1, p2, skillSeconds(p3, 110400));
+            manLi(p1, p2, skillSeconds(p3, COE_MANLI));
             break;
         case SKILL_NUJI:
             startSkill(id, "nuji", "nuji.csb", 1.5f, engine::Vec2(30, 0), data::Music::NUJI);
-            nuJi(p1, static_cast<int>(p2), skillSeconds(p2, 110300));
+            nuJi(p1, static_cast<int>(p2), skillSeconds(p2, COE_NUJI));
             break;
         case SKILL_WUDI:
-            wuDi(skillSeconds(p1, 110700), engine::Vec2(30, -30));
+            wuDi(skillSeconds(p1, COE_WUDI), engine::Vec2(30, -30));
             break;
         default:
             break;
