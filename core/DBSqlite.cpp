@@ -66,6 +66,8 @@ bool DBSqlite::setMemoryDB() {
 bool DBSqlite::open(const std::string& path) {
     forgetStatements();
     content_.clear();
+    schemas_.reset();
+    lastSchemaVersion_.reset();
     sqlite3_close(db_);
     db_ = nullptr;
     sqlite3* db = nullptr;
@@ -79,6 +81,13 @@ bool DBSqlite::open(const std::string& path) {
     }
     db_ = db;
     sqlite3_set_authorizer(db_, &DBSqlite::authorize, this);
+    // Write-ahead logging with syncs only at checkpoints: a commit costs no disk sync, which on
+    // most disks takes longer than a frame. A crash of the game loses no commit; a power cut may
+    // lose the last ones, never part of one. A database in memory keeps its own mode.
+    if (path != ":memory:") {
+        query("PRAGMA journal_mode = WAL");
+        query("PRAGMA synchronous = NORMAL");
+    }
     return true;
 }
 
@@ -335,6 +344,35 @@ std::shared_ptr<const ContentTable> DBSqlite::content(const std::string& table) 
 }
 
 Variant DBSqlite::storedSchema(const std::string& table) {
+    // A start asks for each of some sixty tables in turn. While the schema stays as it is (by any
+    // connection), one read of the whole schema serves them all; while it is being changed, as
+    // on a first start, each table is read alone, as rereading the whole would cost more.
+    const Variant version = getOne("PRAGMA schema_version");
+    if (version.isNull()) {
+        return Variant::Null;
+    }
+    const int64_t now = version.asInt64();
+    if (schemas_ && schemas_->version == now) {
+        auto found = schemas_->byTable.find(table);
+        return found == schemas_->byTable.end() ? std::string() : trimmed(found->second);
+    }
+    if (lastSchemaVersion_ == now) {
+        StoredSchemas read{now, {}};
+        const bool ok =
+            run("SELECT `tbl_name`, `sql` FROM `sqlite_master` WHERE `sql` IS NOT NULL",
+                [&](sqlite3_stmt* stmt) {
+                    std::string& joined = read.byTable[cellText(
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))];
+                    joined += (joined.empty() ? "" : ";") +
+                              cellText(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+                    return true;
+                });
+        if (ok) {
+            schemas_ = std::move(read);
+            return storedSchema(table);
+        }
+    }
+    lastSchemaVersion_ = now;
     return getOne(
         "SELECT TRIM(GROUP_CONCAT(sql, ';')) AS `sql` FROM `sqlite_master` WHERE `tbl_name` = " +
         custom::sqlQuote(table) + " ORDER BY type='index', type='table' LIMIT 1");

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -94,6 +96,11 @@ class DBSqlite {
         bool failed = false;
         bool wroteContent = false;
     };
+    // The stored CREATE texts by table name, as read at one schema version.
+    struct StoredSchemas {
+        int64_t version = 0;
+        std::unordered_map<std::string, std::string> byTable;
+    };
     // Called with each result row; returns false to stop reading.
     using RowSink = std::function<bool(sqlite3_stmt*)>;
 
@@ -114,7 +121,8 @@ class DBSqlite {
     static void reportError(int code, const char* text);
     static void announceError(int code);
 
-    // The stored CREATE text(s) of the table joined by ";"; null when reading failed.
+    // The stored CREATE text(s) of the table (and its indexes and triggers) joined by ";" in
+    // the schema's order; the empty text for no table; null when reading failed.
     engine::Variant storedSchema(const std::string& table);
     // Refuses a table without packaged schema; logs and reports.
     static bool hasPackagedSchema(const std::string& table, const std::string& createSql);
@@ -128,6 +136,9 @@ class DBSqlite {
     std::vector<std::function<void()>> afterCommit_;
     std::unordered_map<std::string, Statement> statements_;
     std::unordered_map<std::string, std::shared_ptr<const ContentTable>> content_;
+    std::optional<StoredSchemas> schemas_;
+    // The schema version at the last table read alone.
+    std::optional<int64_t> lastSchemaVersion_;
     // While a statement is prepared: the content tables it writes, gathered by authorize().
     std::vector<std::string>* preparing_ = nullptr;
 };

@@ -144,12 +144,15 @@ SaveCheck::Outcome SaveCheck::run(const std::string& path) {
             path.c_str(), found.unreadable.c_str(), aside.c_str(), error.message().c_str());
         return Outcome::LEFT;
     }
-    // A journal left beside it belongs to it, and SQLite would discard it beside a new save.
-    const std::string journal = path + "-journal";
+    // A journal or write-ahead log left beside it belongs to it: SQLite would discard the one
+    // or replay the other onto a new save. The log's index is rebuilt from the log.
     std::error_code ignored;
-    if (std::filesystem::exists(journal, ignored)) {
-        std::filesystem::rename(journal, aside + "-journal", ignored);
+    for (const char* suffix : {"-journal", "-wal"}) {
+        if (std::filesystem::exists(path + suffix, ignored)) {
+            std::filesystem::rename(path + suffix, aside + suffix, ignored);
+        }
     }
+    std::filesystem::remove(path + "-shm", ignored);
     engine::log(
         "error: the save \"%s\" cannot be read (%s); it was moved to \"%s\" and the game "
         "starts on a fresh save",

@@ -57,9 +57,7 @@ void Battle::getBattleByID(int stageId, int difficulty) {
     const char* table = tableOf(difficulty, TABLE_BATTLE_NORMAL, TABLE_BATTLE_HARD);
     current_.clear();
     if (table) {
-        current_ = db_->getRow(std::string("SELECT * FROM `") + table +
-                               "` WHERE `id` = " + std::to_string(stageId))
-                       .asVariantMap();
+        current_ = rowWhere(db_, table, "id", stageId);
     }
 }
 
@@ -110,9 +108,7 @@ engine::VariantVector Battle::getNewBattleByID(int stageId) {
                                 TABLE_BATTLE_NEW_HARD);
     engine::VariantMap row;
     if (table) {
-        row = db_->getRow(std::string("SELECT * FROM `") + table +
-                          "` WHERE `lid` = " + std::to_string(stageId))
-                  .asVariantMap();
+        row = rowWhere(db_, table, "lid", stageId);
     }
     engine::VariantVector groups;
     for (int i = 1; i <= GROUP_COLUMNS; ++i) {
@@ -122,9 +118,7 @@ engine::VariantVector Battle::getNewBattleByID(int stageId) {
 }
 
 engine::VariantVector Battle::getNewBattle3ByID(int stageId) {
-    engine::VariantMap row = db_->getRow(std::string("SELECT * FROM `") + TABLE_BATTLE_NEW3 +
-                                         "` WHERE `lid` = " + std::to_string(stageId))
-                                 .asVariantMap();
+    engine::VariantMap row = rowWhere(db_, TABLE_BATTLE_NEW3, "lid", stageId);
     engine::VariantVector columns;
     for (int i = 1; i <= GROUP3_COLUMNS; ++i) {
         engine::VariantVector groups;

@@ -36,8 +36,7 @@ const char* const Chariot::TABLE_USER_UPDEVECHARIOTID = "user_updevechariotid";
 Chariot::Chariot() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
 engine::VariantMap Chariot::getChariotByCid(int cid) {
-    return db_->getRow("SELECT * FROM `chariot` WHERE `cid` = " + std::to_string(cid) + " LIMIT 1")
-        .asVariantMap();
+    return rowWhere(db_, TABLE_CHARIOT, "cid", cid);
 }
 
 engine::VariantMap Chariot::getChariotByCidAndQuality(int cid, int quality) {
@@ -50,13 +49,12 @@ engine::VariantMap Chariot::chariotData(int cid, int quality, const engine::Vari
     if (!kept.isNull()) {
         return kept.asVariantMap();
     }
-    const engine::Variant read =
-        db_->getRow("SELECT * FROM `chariot_data` WHERE `cid` = " + std::to_string(cid) +
-                    " AND `quality` = " + std::to_string(quality) + " LIMIT 1");
-    engine::VariantMap row = read.asVariantMap();
+    engine::VariantMap row =
+        rowWhere(db_, TABLE_CHARIOT_DATA, {{"cid", cid}, {"quality", quality}});
+    const bool found = !row.empty();
     row["chariot"] = catalogue != nullptr ? *catalogue : getChariotByCid(cid);
-    // A failed read is not kept: the next call tries the database again.
-    if (!read.isNull()) {
+    // A row not found (or not readable) is not kept: the next call looks again.
+    if (found) {
         setMem(key, row);
     }
     return row;

@@ -17,10 +17,7 @@ Dialogue::Dialogue() : db_(DBConnector::getInstance()->open("", false, false)) {
 
 engine::VariantVector Dialogue::getDialogueByLevel(int stageId, int difficulty) {
     const char* table = difficulty == 0 ? TABLE_DIALOGUE_NORMAL : TABLE_DIALOGUE_HARD;
-    return db_
-        ->getAll(std::string("SELECT * FROM `") + table +
-                 "` WHERE `level` = " + std::to_string(stageId) + " ORDER BY `id`")
-        .asVariantVector();
+    return sortedBy(rowsWhere(db_, table, {{"level", stageId}}), "id");
 }
 
 engine::VariantVector Dialogue::getDialogueThisLevel() {
@@ -32,10 +29,7 @@ std::string Dialogue::currentBossText(const std::string& column) {
     Level* level = Level::getInstance();
     const char* table =
         level->getDifficulty() == 0 ? TABLE_DIALOGUE_BOSS_NORMAL : TABLE_DIALOGUE_BOSS_HARD;
-    return db_
-        ->getOne("SELECT `" + column + "` FROM `" + table +
-                 "` WHERE `level` = " + std::to_string(level->getLevelNum()))
-        .asString();
+    return valueWhere(db_, table, column.c_str(), "level", level->getLevelNum()).asString();
 }
 
 std::string Dialogue::getBossDialogueByNum(int n) {
@@ -50,10 +44,7 @@ std::string Dialogue::getEndDialogue(bool win) {
 }
 
 std::string Dialogue::getNewHandDialogueByID(int id) {
-    return db_
-        ->getOne(std::string("SELECT `dialogue` FROM `") + TABLE_DIALOGUE_NEWHAND +
-                 "` WHERE `id` = " + std::to_string(id))
-        .asString();
+    return valueWhere(db_, TABLE_DIALOGUE_NEWHAND, "dialogue", "id", id).asString();
 }
 
 void Dialogue::init() {

@@ -12,19 +12,16 @@ const char* const Fallinglevel::TABLE_GENERALFRAGMENT_FALLING = "generalfragment
 
 Fallinglevel::Fallinglevel() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
-engine::VariantVector Fallinglevel::rows(const char* columns, int gid) {
-    return db_
-        ->getAll(std::string("SELECT ") + columns + " FROM `generalfragment_falling` WHERE " +
-                 "`gid` = " + std::to_string(gid) + " ORDER BY `rowid`")
-        .asVariantVector();
-}
-
 engine::VariantVector Fallinglevel::getFragmentFallinglevelByGid(int gid) {
-    return rows("*", gid);
+    return rowsWhere(db_, TABLE_GENERALFRAGMENT_FALLING, {{"gid", gid}});
 }
 
 engine::VariantVector Fallinglevel::getBarrierByGid(int gid) {
-    return rows("`barrier`", gid);
+    engine::VariantVector barriers;
+    for (const engine::Variant& row : getFragmentFallinglevelByGid(gid)) {
+        barriers.push_back(engine::VariantMap{{"barrier", cellOf(row.asVariantMap(), "barrier")}});
+    }
+    return barriers;
 }
 
 int Fallinglevel::firstOf(const char* column, int gid) {

@@ -28,7 +28,6 @@ class Fallinglevel : public Singleton<Fallinglevel> {
   private:
     Fallinglevel();
 
-    engine::VariantVector rows(const char* columns, int gid);
     int firstOf(const char* column, int gid);
 
     DBSqlite* db_;

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <utility>
 
+#include "core/ContentTable.h"
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
@@ -50,9 +52,7 @@ engine::VariantMap General::getGeneralByGID(int gid) {
     if (!kept.isNull()) {
         return std::move(kept.mapRef());
     }
-    engine::VariantMap row =
-        db_->getRow("SELECT * FROM `general` WHERE `gid` = " + std::to_string(gid) + " LIMIT 1")
-            .asVariantMap();
+    engine::VariantMap row = rowWhere(db_, TABLE_GENERAL, "gid", gid);
     // A gid without a row gets the added keys only.
     const int quality = row.count("quality") ? row["quality"].asInt() : 0;
     const int skill = row.count("skillid2") ? row["skillid2"].asInt() : 0;
@@ -84,25 +84,39 @@ int General::getSkillid(int gid) {
 }
 
 std::string General::getGeneralTitle(int value) {
-    const std::string v = std::to_string(value);
-    return db_
-        ->getOne("SELECT `title` FROM `generaltitle` WHERE `minvalue` <= " + v +
-                 " AND `maxvalue` > " + v + " ORDER BY `minvalue` LIMIT 1")
-        .asString();
+    // The range with the lowest minvalue among those holding the value.
+    const engine::VariantMap* found = nullptr;
+    const std::shared_ptr<const ContentTable> titles = db_->content(TABLE_GENERAL_TITLE);
+    for (const engine::Variant& row : titles->rows()) {
+        const engine::VariantMap& range = row.asVariantMap();
+        const int64_t low = cellOf(range, "minvalue").asInt64();
+        if (low <= value && value < cellOf(range, "maxvalue").asInt64() &&
+            (found == nullptr || low < cellOf(*found, "minvalue").asInt64())) {
+            found = &range;
+        }
+    }
+    return found == nullptr ? std::string() : cellOf(*found, "title").asString();
 }
 
 engine::VariantVector General::getAllGeneralGidByQuality(int quality) {
-    return db_
-        ->getAll("SELECT `gid` FROM `general` WHERE `quality` = " + std::to_string(quality) +
-                 " AND `gid` <= " + std::to_string(LOTTERY_POOL_LAST_GID) + " ORDER BY `gid`")
-        .asVariantVector();
+    engine::VariantVector pool;
+    for (const engine::Variant& row : rowsWhere(db_, TABLE_GENERAL, {{"quality", quality}})) {
+        const engine::Variant& gid = cellOf(row.asVariantMap(), "gid");
+        if (gid.asInt() <= LOTTERY_POOL_LAST_GID) {
+            pool.push_back(engine::VariantMap{{"gid", gid}});
+        }
+    }
+    return sortedBy(std::move(pool), "gid");
 }
 
 engine::VariantVector General::getGeneralDataBySkillId(int skillid, int gid) {
-    return db_
-        ->getAll("SELECT * FROM `general` WHERE `skillid2` = " + std::to_string(skillid) +
-                 " AND `gid` <> " + std::to_string(gid) + " ORDER BY `gid`")
-        .asVariantVector();
+    engine::VariantVector partners;
+    for (engine::Variant& row : rowsWhere(db_, TABLE_GENERAL, {{"skillid2", skillid}})) {
+        if (cellOf(row.asVariantMap(), "gid").asInt() != gid) {
+            partners.push_back(std::move(row));
+        }
+    }
+    return sortedBy(std::move(partners), "gid");
 }
 
 // Owned generals.

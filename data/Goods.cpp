@@ -20,9 +20,7 @@ const char* const Goods::TABLE_USER_GOODS = "user_goods";
 Goods::Goods() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
 engine::VariantMap Goods::getGoodsByGoodsid(int goodsId) {
-    return db_
-        ->getRow("SELECT * FROM `goods` WHERE `goods_id` = " + std::to_string(goodsId) + " LIMIT 1")
-        .asVariantMap();
+    return rowWhere(db_, TABLE_GOODS, "goods_id", goodsId);
 }
 
 int Goods::getGoodsNumByGoodsid(int goodsId) {

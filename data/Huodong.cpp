@@ -41,12 +41,6 @@ std::string photoColumn(int symbol) {
     return "gid_" + std::to_string(symbol) + "_photo";
 }
 
-// A column of a row; a missing column reads as the null value (0, empty text).
-const engine::Variant& valueOf(const engine::VariantMap& row, const std::string& column) {
-    auto found = row.find(column);
-    return found == row.end() ? engine::Variant::Null : found->second;
-}
-
 // The date part (eight digits) of a date or date-time text.
 std::string datePart(const std::string& text) {
     return text.substr(0, 8);
@@ -146,7 +140,7 @@ void Huodong::setIsfirst(int value) {
 
 bool Huodong::isFirstWinOfDay(const std::string& today) {
     const engine::Variant row = getAlldata();
-    return today > valueOf(row.asVariantMap(), "time").asString();
+    return today > cellOf(row.asVariantMap(), "time").asString();
 }
 
 engine::Variant Huodong::rowById(const char* table, int id) {
@@ -200,8 +194,8 @@ void Huodong::setHardGeneralGid3(const std::string& photo, int id) {
 std::string Huodong::drawSymbol(const engine::VariantMap& row, const char* const thresholds[9]) {
     const long r = custom::Random::below(100);
     for (int symbol = 0; symbol < 9; ++symbol) {
-        if (r <= valueOf(row, thresholds[symbol]).asInt()) {
-            return valueOf(row, photoColumn(symbol)).asString();
+        if (r <= cellOf(row, thresholds[symbol]).asInt()) {
+            return cellOf(row, photoColumn(symbol).c_str()).asString();
         }
     }
     return std::string();

@@ -9,6 +9,7 @@
 #include "data/Fragment.h"
 #include "data/Goods.h"
 #include "data/Level.h"
+#include "data/Shared.h"
 #include "data/Skillenhance.h"
 #include "data/User.h"
 #include "sdk/MobClickCpp.h"
@@ -36,10 +37,7 @@ bool LevelReward::drops(int chance) {
 }
 
 engine::VariantMap LevelReward::getTips(int stageId) {
-    return db_
-        ->getRow(std::string("SELECT * FROM `") + TABLE_LEVEL_REWARD +
-                 "` WHERE `num` = " + std::to_string(stageId))
-        .asVariantMap();
+    return rowWhere(db_, TABLE_LEVEL_REWARD, "num", stageId);
 }
 
 void LevelReward::takeStamina(int cost) {
@@ -92,13 +90,10 @@ bool LevelReward::getLevelReward(int difficulty, int stageId) {
 
 engine::Variant LevelReward::getGeneralDataBybid(int bid) {
     engine::VariantVector rows;
-    for (const engine::Variant& row :
-         db_->getAll(std::string("SELECT * FROM `") + TABLE_LEVEL_REWARD +
-                     "` WHERE `bid` = " + std::to_string(bid) + " ORDER BY `num`")
-             .asVariantVector()) {
-        engine::VariantMap fields = row.asVariantMap();
-        if (fields["out_num"].asInt() != 0) {
-            rows.push_back(row);
+    for (engine::Variant& row :
+         sortedBy(rowsWhere(db_, TABLE_LEVEL_REWARD, {{"bid", bid}}), "num")) {
+        if (cellOf(row.asVariantMap(), "out_num").asInt() != 0) {
+            rows.push_back(std::move(row));
         }
     }
     if (rows.empty()) {

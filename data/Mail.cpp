@@ -13,17 +13,12 @@ namespace data {
 
 namespace {
 
-const engine::Variant& member(const engine::VariantMap& object, const char* name) {
-    const auto found = object.find(name);
-    return found == object.end() ? engine::Variant::Null : found->second;
-}
-
 std::string text(const engine::VariantMap& object, const char* name) {
-    return member(object, name).asString();
+    return cellOf(object, name).asString();
 }
 
 int integer(const engine::VariantMap& object, const char* name) {
-    return member(object, name).asInt();
+    return cellOf(object, name).asInt();
 }
 
 }  // namespace
@@ -166,7 +161,7 @@ void Mail::storeMailReply(const engine::Variant& data) {
 
     engine::VariantVector received;
     const bool stored = db_->transaction([&] {
-        for (const engine::Variant& element : member(reply, "list").asVariantVector()) {
+        for (const engine::Variant& element : cellOf(reply, "list").asVariantVector()) {
             const engine::VariantMap& mail = element.asVariantMap();
             const int mid = integer(mail, "id");
             if (mid <= 0) {
@@ -181,7 +176,7 @@ void Mail::storeMailReply(const engine::Variant& data) {
                 return false;
             }
             engine::VariantVector attachments;
-            for (const engine::Variant& item : member(mail, "attachement").asVariantVector()) {
+            for (const engine::Variant& item : cellOf(mail, "attachement").asVariantVector()) {
                 const engine::VariantMap& fields = item.asVariantMap();
                 const std::string type = text(fields, "type");
                 const std::string key = text(fields, "key");

@@ -1,5 +1,7 @@
 #include "data/Shared.h"
 
+#include <algorithm>
+
 #include "core/ContentTable.h"
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
@@ -54,8 +56,17 @@ void afterCommit(std::function<void()> work) {
 
 }  // namespace
 
-std::shared_ptr<const ContentTable> contentOf(DBSqlite* db, const char* table) {
-    return db->content(table);
+const engine::Variant& cellOf(const engine::VariantMap& row, const char* column) {
+    auto cell = row.find(column);
+    return cell == row.end() ? engine::Variant::Null : cell->second;
+}
+
+engine::VariantVector sortedBy(engine::VariantVector rows, const char* column) {
+    std::stable_sort(rows.begin(), rows.end(), [column](const auto& a, const auto& b) {
+        return cellOf(a.asVariantMap(), column).asInt64() <
+               cellOf(b.asVariantMap(), column).asInt64();
+    });
+    return rows;
 }
 
 engine::VariantVector rowsWhere(DBSqlite* db, const char* table, Keys keys) {

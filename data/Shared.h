@@ -1,13 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "engine/base/Variant.h"
 
-class ContentTable;
 class DBSqlite;
 
 namespace data {
@@ -35,8 +34,10 @@ engine::VariantMap rowWhere(DBSqlite* db, const char* table, const char* keyColu
 // One column of that row; the empty text when there is none or it cannot be read.
 engine::Variant valueWhere(DBSqlite* db, const char* table, const char* column,
                            const char* keyColumn, int key);
-// The kept rows of a table the game never writes.
-std::shared_ptr<const ContentTable> contentOf(DBSqlite* db, const char* table);
+// A column of a row; the null Variant (0, empty text) when the row lacks it.
+const engine::Variant& cellOf(const engine::VariantMap& row, const char* column);
+// The rows stably sorted by the integer value of a column, as ORDER BY that column would.
+engine::VariantVector sortedBy(engine::VariantVector rows, const char* column);
 
 // Events of the data model go out on the central dispatcher once the unit open on the shared
 // connection commits (at once when none is open); an undone unit drops them. The payload is

@@ -29,10 +29,7 @@ engine::VariantMap Skill::getSkillByGID(int gid) {
 }
 
 engine::VariantMap Skill::getSkillData(int sid, int quality) {
-    return db_
-        ->getRow(std::string("SELECT * FROM `") + TABLE_SKILL_DATA + "` WHERE `sid` = " +
-                 std::to_string(sid) + " AND `quality` = " + std::to_string(quality))
-        .asVariantMap();
+    return rowWhere(db_, TABLE_SKILL_DATA, {{"sid", sid}, {"quality", quality}});
 }
 
 engine::VariantMap Skill::getEnemySkillData(int sid) {

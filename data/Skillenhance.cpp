@@ -1,8 +1,10 @@
 #include "data/Skillenhance.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
+#include "core/ContentTable.h"
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
@@ -25,10 +27,6 @@ const char* const LINEUP_SLOTS[LINEUP_SIZE] = {MAINGENERALID, ASSISTANT1GENERALI
 const char* const FAILED_KEYS[LINEUP_SIZE] = {"mainid", "assist1ID", "assist2ID", "assist3ID",
                                               "assist4ID"};
 
-std::string levelWhere(int seid, int level) {
-    return " WHERE `seid` = " + std::to_string(seid) + " AND `level` = " + std::to_string(level);
-}
-
 }  // namespace
 
 const char* const Skillenhance::TABLE_SKILLENHANCE = "skillenhance";
@@ -39,8 +37,7 @@ const char* const Skillenhance::TABLE_USER_SKILL_ENHANCE = "user_skill_enhance";
 Skillenhance::Skillenhance() : db_(DBConnector::getInstance()->open("", false, false)) {}
 
 engine::VariantMap Skillenhance::getSkillenhanceData(int seid, int level) {
-    return db_->getRow("SELECT * FROM `skillenhance`" + levelWhere(seid, level) + " LIMIT 1")
-        .asVariantMap();
+    return rowWhere(db_, TABLE_SKILLENHANCE, {{"seid", seid}, {"level", level}});
 }
 
 int Skillenhance::getCidBySeidAndLevel(int seid, int level) {
@@ -60,17 +57,11 @@ float Skillenhance::getPlayerCoe(int seid) {
 }
 
 int Skillenhance::getSeidByCid(int cid) {
-    return db_
-        ->getOne("SELECT `seid` FROM `skillenhance` WHERE `cid` = " + std::to_string(cid) +
-                 " ORDER BY rowid LIMIT 1")
-        .asInt();
+    return valueWhere(db_, TABLE_SKILLENHANCE, "seid", "cid", cid).asInt();
 }
 
 int Skillenhance::getSkillenhanceLevel(int seid) {
-    return db_
-        ->getOne("SELECT `level` FROM `skillenhance` WHERE `seid` = " + std::to_string(seid) +
-                 " ORDER BY rowid LIMIT 1")
-        .asInt();
+    return valueWhere(db_, TABLE_SKILLENHANCE, "level", "seid", seid).asInt();
 }
 
 int Skillenhance::getLevelBySkillSeid(int seid) {
@@ -91,20 +82,37 @@ void Skillenhance::storeLevel(int seid, int level) {
 }
 
 engine::VariantVector Skillenhance::getGeneralbyCid(int cid) {
-    requiredGenerals_ =
-        db_->getAll("SELECT `gid`, `num` FROM `skillenhance_general` WHERE `cid` = " +
-                    std::to_string(cid) + " AND `gid` IS NOT NULL AND `gid` <> '' ORDER BY rowid")
-            .asVariantVector();
+    requiredGenerals_.clear();
+    for (const engine::Variant& row : rowsWhere(db_, TABLE_SKILLENHANCE_GENERAL, {{"cid", cid}})) {
+        const engine::VariantMap& need = row.asVariantMap();
+        const engine::Variant& gid = cellOf(need, "gid");
+        if (!gid.asString().empty()) {
+            requiredGenerals_.push_back(
+                engine::VariantMap{{"gid", gid}, {"num", cellOf(need, "num")}});
+        }
+    }
     return requiredGenerals_;
 }
 
+std::map<int, int> Skillenhance::playerLevels() {
+    std::map<int, int> levels;
+    for (const engine::Variant& row :
+         db_->getAll("SELECT `seid`, `level` FROM `user_skill_enhance`").asVariantVector()) {
+        const engine::VariantMap& fields = row.asVariantMap();
+        levels[cellOf(fields, "seid").asInt()] = cellOf(fields, "level").asInt();
+    }
+    return levels;
+}
+
 engine::VariantVector Skillenhance::getSkillenhanceName() {
-    engine::VariantVector rows =
-        db_->getAll("SELECT * FROM `skillenhance_name` ORDER BY rowid").asVariantVector();
+    engine::VariantVector rows = db_->content(TABLE_SKILLENHANCE_NAME)->rows();
+    const std::map<int, int> levels = playerLevels();
     for (engine::Variant& row : rows) {
         engine::VariantMap& map = row.mapRef();
         const int seid = map["seid"].asInt();
-        engine::VariantMap next = getSkillenhanceData(seid, getLevelBySkillSeid(seid) + 1);
+        const auto level = levels.find(seid);
+        engine::VariantMap next =
+            getSkillenhanceData(seid, (level == levels.end() ? 0 : level->second) + 1);
         map["skillenhancegeneral"] =
             next.empty() ? engine::VariantVector() : getGeneralbyCid(next["cid"].asInt());
         map["skillenhance"] = std::move(next);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "core/Memories.h"
@@ -61,6 +62,8 @@ class Skillenhance : public Singleton<Skillenhance>, public custom::Memories {
     Skillenhance();
 
     void storeLevel(int seid, int level);
+    // The player's level of every skill with a row, by seid.
+    std::map<int, int> playerLevels();
 
     DBSqlite* db_;
     engine::VariantVector requiredGenerals_;

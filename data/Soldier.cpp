@@ -20,10 +20,10 @@ engine::VariantMap Soldier::getBigSoldierByID(int sid) {
 }
 
 std::string Soldier::getSoldierIcon(int sid) {
-    return getSoldierByID(sid)["icon"].asString();
+    return valueWhere(db_, TABLE_SOLDIER, "icon", "sid", sid).asString();
 }
 std::string Soldier::getSoldierCsb(int sid) {
-    return getSoldierByID(sid)["csbname_b"].asString();
+    return valueWhere(db_, TABLE_SOLDIER, "csbname_b", "sid", sid).asString();
 }
 
 void Soldier::init() {

@@ -155,6 +155,104 @@ TEST_F(DBSqliteTest, TransactionsKeepOrUndoTheirWorkAsAWhole) {
     EXPECT_EQ("2", db()->getOne("SELECT GROUP_CONCAT(`id`) FROM `t`").asString());
 }
 
+TEST_F(DBSqliteTest, AFailedWriteUndoesItsUnitWhateverTheWorkAnswers) {
+    EXPECT_FALSE(db()->transaction([&] {
+        EXPECT_TRUE(db()->query("DELETE FROM `t` WHERE `id` = 1"));
+        db()->query("INSERT INTO `t` (`id`) VALUES (2)");  // key taken, answer ignored
+        return true;
+    }));
+    EXPECT_EQ("2", db()->getOne("SELECT COUNT(*) FROM `t`").asString());
+
+    // A failure inside an inner unit is that unit's; the outer one is kept.
+    EXPECT_TRUE(db()->transaction([&] {
+        EXPECT_TRUE(db()->query("DELETE FROM `t` WHERE `id` = 1"));
+        db()->transaction([&] { return db()->query("INSERT INTO `t` (`id`) VALUES (2)"); });
+        return true;
+    }));
+    EXPECT_EQ("2", db()->getOne("SELECT GROUP_CONCAT(`id`) FROM `t`").asString());
+}
+
+TEST_F(DBSqliteTest, WorkAfterTheCommitRunsOnceTheOutermostUnitIsKeptAndNeverWhenUndone) {
+    std::vector<std::string> ran;
+    auto note = [&](const char* what) { return [&ran, what] { ran.push_back(what); }; };
+
+    db()->afterCommit(note("outside a unit"));
+    EXPECT_EQ(ran, std::vector<std::string>{"outside a unit"});
+
+    ran.clear();
+    EXPECT_TRUE(db()->transaction([&] {
+        db()->afterCommit(note("outer"));
+        db()->transaction([&] {
+            db()->afterCommit(note("inner undone"));
+            return false;
+        });
+        db()->transaction([&] {
+            db()->afterCommit(note("inner kept"));
+            return true;
+        });
+        // Nothing runs while the outer unit may still be undone.
+        EXPECT_TRUE(ran.empty());
+        return true;
+    }));
+    EXPECT_EQ(ran, (std::vector<std::string>{"outer", "inner kept"}));
+
+    ran.clear();
+    EXPECT_FALSE(db()->transaction([&] {
+        db()->afterCommit(note("undone"));
+        return false;
+    }));
+    // Work that opens a unit of its own runs it as usual.
+    db()->transaction([&] {
+        db()->afterCommit([&] {
+            EXPECT_TRUE(db()->transaction([&] { return db()->query("DELETE FROM `t`"); }));
+            ran.push_back("nested");
+        });
+        return true;
+    });
+    EXPECT_EQ(ran, std::vector<std::string>{"nested"});
+    EXPECT_EQ("0", db()->getOne("SELECT COUNT(*) FROM `t`").asString());
+}
+
+TEST_F(DBSqliteTest, ContentIsReadOnceAndDroppedWhenThisConnectionWritesIt) {
+    std::unique_ptr<DBSqlite> other(DBConnector::getInstance()->open("", true, false));
+    auto first = db()->content("t");
+    ASSERT_EQ(2u, first->rows().size());
+    ASSERT_NE(nullptr, first->first("id", "2"));
+    EXPECT_EQ("", first->first("id", "2")->at("name").asString());
+    EXPECT_EQ(nullptr, first->first("id", "3"));
+
+    // Served from memory: a change made behind this connection's back is not seen.
+    ASSERT_TRUE(other->query("DELETE FROM `t` WHERE `id` = 2"));
+    EXPECT_EQ(first, db()->content("t"));
+
+    // A write on this connection drops it, and a write undone drops what was read inside.
+    ASSERT_TRUE(db()->query("UPDATE `t` SET `name` = 'x' WHERE `id` = 1"));
+    EXPECT_EQ(1u, db()->content("t")->rows().size());
+    EXPECT_FALSE(db()->transaction([&] {
+        db()->query("INSERT INTO `t` (`id`, `name`) VALUES (9, 'gone')");
+        EXPECT_EQ(2u, db()->content("t")->rows().size());
+        return false;
+    }));
+    EXPECT_EQ(1u, db()->content("t")->rows().size());
+    // The old copy stays whole for whoever still holds it.
+    EXPECT_EQ(2u, first->rows().size());
+
+    // A table that cannot be read gives no rows and is tried again.
+    EXPECT_TRUE(db()->content("missing")->rows().empty());
+    ASSERT_TRUE(db()->query("CREATE TABLE `missing` (`a`); INSERT INTO `missing` VALUES (1)"));
+    EXPECT_EQ(1u, db()->content("missing")->rows().size());
+}
+
+TEST_F(DBSqliteTest, AStatementKeptPreparedFollowsSchemaChanges) {
+    const std::string count = "SELECT COUNT(*) FROM `t`";
+    EXPECT_EQ("2", db()->getOne(count).asString());
+    ASSERT_TRUE(db()->query("DROP TABLE `t`; CREATE TABLE `t` (`id` INTEGER)"));
+    EXPECT_EQ("0", db()->getOne(count).asString());
+    ASSERT_TRUE(db()->query("DROP TABLE `t`"));
+    EXPECT_TRUE(db()->getOne(count).isNull());
+    EXPECT_EQ(std::vector<int>{SQLITE_ERROR}, errors);
+}
+
 TEST_F(DBSqliteTest, AnUnwritableDirectoryFailsTheOpenAndEveryLaterStatement) {
     DBConnector::destroyInstance();
     errors.clear();

@@ -87,11 +87,13 @@ class SaveCheckTest : public DbFixture {
         return testing::internal::GetCapturedStderr();
     }
 
-    // The files in the save's directory besides the save.
+    // The files in the save's directory besides the save and its open connection's log.
     std::vector<std::string> others() const {
+        const std::string save = DBSqlite::DB_NAME;
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_)) {
-            if (entry.path().filename() != DBSqlite::DB_NAME) {
+            const std::string name = entry.path().filename().string();
+            if (name != save && name != save + "-wal" && name != save + "-shm") {
                 names.push_back(entry.path().filename().string());
             }
         }
@@ -133,6 +135,21 @@ TEST_F(SaveCheckTest, AnUnreadableSaveIsMovedAsideReportedAndAFreshOneStarts) {
         EXPECT_TRUE(errors.empty());
         fs::remove(aside_);
     }
+}
+
+TEST_F(SaveCheckTest, TheLogOfAnUnreadableSaveNeverComesBackIntoTheFreshOne) {
+    writeBytes(save_, std::string(8192, '\x5a'));
+    writeBytes(save_ + "-wal", "its log");
+    writeBytes(save_ + "-shm", "its index");
+
+    start();
+
+    EXPECT_TRUE(fs::exists(aside_));
+    EXPECT_FALSE(db()->exist("user"));
+    EXPECT_TRUE(db()->query("CREATE TABLE `user` (`gold`)"));
+    EXPECT_NE(bytesOf(save_ + "-wal"), "its log");
+    EXPECT_NE(bytesOf(save_ + "-shm"), "its index");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SaveCheckTest, ASecondDamagedSaveInTheSameSecondGetsANameOfItsOwn) {

@@ -115,6 +115,8 @@ void DataFixture::allowWrites() {
 }
 
 void DataFixture::snapshot() {
+    // Everything committed goes into the file itself first.
+    ASSERT_TRUE(db()->query("PRAGMA wal_checkpoint(TRUNCATE)"));
     std::filesystem::copy_file(writable_ + DBSqlite::DB_NAME, writable_ + "snapshot.db",
                                std::filesystem::copy_options::overwrite_existing);
 }
@@ -122,7 +124,11 @@ void DataFixture::snapshot() {
 void DataFixture::restore() {
     restartSingletons();
     DBConnector::destroyInstance();
-    std::filesystem::copy_file(writable_ + "snapshot.db", writable_ + DBSqlite::DB_NAME,
+    const std::string save = writable_ + DBSqlite::DB_NAME;
+    std::error_code ignored;
+    std::filesystem::remove(save + "-wal", ignored);
+    std::filesystem::remove(save + "-shm", ignored);
+    std::filesystem::copy_file(writable_ + "snapshot.db", save,
                                std::filesystem::copy_options::overwrite_existing);
 }
 
