@@ -215,7 +215,7 @@ namespace {
 
 // A reply whose "data" must hold `member`; announced when it does.
 bool announceChange(const std::string& body, const char* action, const char* member,
-                    const char* eventName) {
+                    const custom::EventName<>& eventName) {
     ServerReply reply(body, action);
     if (!reply.hasData()) {
         return reply.ok();

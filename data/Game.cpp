@@ -56,13 +56,13 @@ void Game::buyGoods(const std::string& type, int id) {
     if (bought) {
         // Sent after the purchase's unit, which announced its balance change first.
         DBSqlite* db = db_;
-        announce(BUY_GOODS_OVER, std::function<engine::VariantMap()>([db, id] {
-                     return engine::VariantMap{
-                         {"result", "success"},
-                         {"type", ITEM_CHARIOT},
-                         {"chid", id},
-                         {"yuanbao", playerValue(db, User::TABLE_USER, "yuanbao").asInt()}};
-                 }));
+        announceReading(BUY_GOODS_OVER, [db, id] {
+            return engine::VariantMap{
+                {"result", "success"},
+                {"type", ITEM_CHARIOT},
+                {"chid", id},
+                {"yuanbao", playerValue(db, User::TABLE_USER, "yuanbao").asInt()}};
+        });
     } else if (type == ITEM_CHARIOT) {
         announce(BUY_GOODS_OVER, engine::VariantMap{{"type", ITEM_CHARIOT}, {"result", "fail"}});
     } else {

@@ -332,7 +332,7 @@ void General::setGeneralDirectUpgrade(int id, int levels) {
 namespace {
 
 // The outcome of a fragment sale or compose as stored when the event goes out.
-std::function<engine::VariantMap()> fragmentOutcome(int gid) {
+auto fragmentOutcome(int gid) {
     return [gid] {
         return engine::VariantMap{{"gid", gid},
                                   {"gold", User::getInstance()->getGold()},
@@ -360,7 +360,7 @@ void General::saleUserGeneralFragment(int gid, int count) {
     if (done && gain > 0) {
         umeng::MobClickCpp::eventWithAttributesString("get_gold", "", static_cast<int>(gain));
     }
-    announce(AFTER_SALE_FRAGMENT, fragmentOutcome(gid));
+    announceReading(AFTER_SALE_FRAGMENT, fragmentOutcome(gid));
 }
 
 void General::composeUserGeneralFragment(int gid, int fragmentDelta, int gold) {
@@ -375,7 +375,7 @@ void General::composeUserGeneralFragment(int gid, int fragmentDelta, int gold) {
         if ((gold > 0 && !User::getInstance()->goldReduce(gold)) || UserGeneralPlus(gid) == 0) {
             return false;
         }
-        announce(AFTER_COMPOSE_FRAGMENT, fragmentOutcome(gid));
+        announceReading(AFTER_COMPOSE_FRAGMENT, fragmentOutcome(gid));
         return true;
     });
 }

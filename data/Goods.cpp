@@ -91,11 +91,11 @@ bool Goods::saleGood(int goodsId, int n) {
     if (sold) {
         umeng::MobClickCpp::eventWithAttributesString("get_gold", "", static_cast<int>(gold));
     }
-    announce(AFTER_SALE_GOODS, std::function<engine::VariantMap()>([goodsId] {
-                 return engine::VariantMap{{"goodsid", goodsId},
-                                           {"gold", User::getInstance()->getGold()},
-                                           {"num", getInstance()->getGoodsNumByGoodsid(goodsId)}};
-             }));
+    announceReading(AFTER_SALE_GOODS, [goodsId] {
+        return engine::VariantMap{{"goodsid", goodsId},
+                                  {"gold", User::getInstance()->getGold()},
+                                  {"num", getInstance()->getGoodsNumByGoodsid(goodsId)}};
+    });
     return sold;
 }
 

@@ -6,8 +6,6 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/Table.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/platform/Director.h"
 
 namespace data {
 
@@ -46,15 +44,11 @@ std::string whereText(const char* table, Keys keys) {
     return std::string(" FROM `") + table + "`" + where + " ORDER BY `rowid`";
 }
 
-void dispatch(const char* name, void* payload) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
-}
+}  // namespace
 
 void afterCommit(std::function<void()> work) {
     DBConnector::getInstance()->open("", false, false)->afterCommit(std::move(work));
 }
-
-}  // namespace
 
 const engine::Variant& cellOf(const engine::VariantMap& row, const char* column) {
     auto cell = row.find(column);
@@ -122,32 +116,6 @@ engine::Variant valueWhere(DBSqlite* db, const char* table, const char* column,
     }
     auto cell = row->find(column);
     return cell == row->end() ? engine::Variant(std::string()) : cell->second;
-}
-
-void announce(const char* name) {
-    afterCommit([name] { dispatch(name, nullptr); });
-}
-
-void announce(const char* name, int value) {
-    afterCommit([name, value]() mutable { dispatch(name, &value); });
-}
-
-void announce(const char* name, engine::VariantMap payload) {
-    afterCommit([name, payload = std::move(payload)]() mutable { dispatch(name, &payload); });
-}
-
-void announce(const char* name, std::function<int()> makePayload) {
-    afterCommit([name, makePayload = std::move(makePayload)] {
-        int value = makePayload();
-        dispatch(name, &value);
-    });
-}
-
-void announce(const char* name, std::function<engine::VariantMap()> makePayload) {
-    afterCommit([name, makePayload = std::move(makePayload)] {
-        engine::VariantMap payload = makePayload();
-        dispatch(name, &payload);
-    });
 }
 
 void upgradeTable(DBSqlite* db, const char* table) {

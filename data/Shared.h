@@ -3,8 +3,10 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 
+#include "core/Event.h"
 #include "engine/base/Variant.h"
 
 class DBSqlite;
@@ -39,15 +41,27 @@ const engine::Variant& cellOf(const engine::VariantMap& row, const char* column)
 // The rows stably sorted by the integer value of a column, as ORDER BY that column would.
 engine::VariantVector sortedBy(engine::VariantVector rows, const char* column);
 
-// Events of the data model go out on the central dispatcher once the unit open on the shared
-// connection commits (at once when none is open); an undone unit drops them. The payload is
-// the sender's own copy, valid during the dispatch only.
-void announce(const char* name);
-void announce(const char* name, int value);
-void announce(const char* name, engine::VariantMap payload);
+// Runs `work` once the unit open on the shared connection commits, at once when none is open;
+// an undone unit drops it.
+void afterCommit(std::function<void()> work);
+
+// Events of the data model go out on the central dispatcher after the commit, as afterCommit
+// runs work; the payload travels as the sender's own copy.
+inline void announce(const custom::EventName<>& name) {
+    afterCommit([name] { custom::send(name); });
+}
+template <class P>
+void announce(const custom::EventName<P>& name, std::decay_t<P> payload) {
+    afterCommit([name, payload = std::move(payload)] { custom::send(name, payload); });
+}
 // The payload is made when the event goes out, so it tells the values stored by then.
-void announce(const char* name, std::function<int()> makePayload);
-void announce(const char* name, std::function<engine::VariantMap()> makePayload);
+template <class P, class Make>
+void announceReading(const custom::EventName<P>& name, Make makePayload) {
+    afterCommit([name, makePayload = std::move(makePayload)] {
+        const P payload = makePayload();
+        custom::send(name, payload);
+    });
+}
 
 // Brings a packaged table up to date with its CREATE text and its seed file.
 void upgradeTable(DBSqlite* db, const char* table);

@@ -124,7 +124,7 @@ bool User::writeInt(const char* table, const char* column, int64_t value) {
 
 namespace {
 
-const char* eventOf(const std::string& column) {
+custom::EventName<int> eventOf(const std::string& column) {
     return column == "gold" ? GOLD_CHANGE : column == "yuanbao" ? YUANBAO_CHANGE : FOLD_CHANGE;
 }
 
@@ -143,9 +143,8 @@ std::string plus(const char* column, int64_t d) {
 void User::announceAmount(const char* column) {
     DBSqlite* db = db_;
     const std::string name = column;
-    announce(eventOf(name), std::function<int()>([db, name] {
-                 return playerValue(db, TABLE_USER, name.c_str()).asInt();
-             }));
+    announceReading(eventOf(name),
+                    [db, name] { return playerValue(db, TABLE_USER, name.c_str()).asInt(); });
 }
 
 bool User::updateWallet(const std::string& assignments, const std::string& guard,
