@@ -58,6 +58,8 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
+    // The recorder's listeners are on the director's dispatcher, which the reset destroys.
+    events.stopListening();
     delete touches_;
     touches_ = nullptr;
     scene_ = nullptr;
