@@ -7,7 +7,7 @@ tools/install-deps.sh
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBRIMEL_WERROR=ON
 cmake --build build --parallel "$(nproc)"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -15,6 +15,7 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 # The engine's lifetime test once more under AddressSanitizer, where a use after free fails it.
 # Only that program and the engine are built, to keep this short.
-cmake -S . -B build-asan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DBRIMEL_SANITIZE=ON
+cmake -S . -B build-asan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DBRIMEL_SANITIZE=ON \
+    -DBRIMEL_WERROR=ON
 cmake --build build-asan --target engine_LifetimeTest --parallel "$(nproc)"
 build-asan/tests/engine_LifetimeTest

@@ -12,6 +12,7 @@
 #include "core/Table.h"
 #include "data/Game.h"
 #include "data/Music.h"
+#include "data/PlayTables.h"
 #include "data/Singleton.h"
 #include "data/Skillenhance.h"
 #include "data/Soldier.h"
@@ -34,6 +35,7 @@ class Database {
         dir_ = mkdtemp(pattern);
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(BRIMEL_RES_DIR);
         engine::FileUtils::getInstance()->setWritablePath(dir_ + "/");
+        data::usePlayTables();
         Table::getInstance()->upgradeAll(DBConnector::getInstance()->open());
     }
     ~Database() {

@@ -8,6 +8,7 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/Table.h"
+#include "data/PlayTables.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -25,6 +26,7 @@ std::string makeWritableDir() {
 void start() {
     DBConnector::destroyInstance();
     Table::destroyInstance();
+    data::usePlayTables();
     Table::getInstance()->upgradeAll(DBConnector::getInstance()->open());
 }
 

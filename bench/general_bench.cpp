@@ -11,6 +11,7 @@
 #include "core/Table.h"
 #include "data/General.h"
 #include "data/NumericalHelp.h"
+#include "data/PlayTables.h"
 #include "data/Singleton.h"
 #include "data/Skillenhance.h"
 #include "engine/platform/FileUtils.h"
@@ -25,6 +26,7 @@ class Database {
         dir_ = mkdtemp(pattern);
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(BRIMEL_RES_DIR);
         engine::FileUtils::getInstance()->setWritablePath(dir_ + "/");
+        data::usePlayTables();
         Table::getInstance()->upgradeAll(DBConnector::getInstance()->open());
         for (int k = 0; k < owned; ++k) {
             data::General::getInstance()->UserGeneralPlus(k % 40 + 1, 1);

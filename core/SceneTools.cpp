@@ -1,10 +1,24 @@
 #include "core/SceneTools.h"
 
+#include <utility>
+
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/platform/Director.h"
-#include "home/QuitPop.h"
+
+namespace {
+
+SceneTools::QuitPopMaker& quitPopMaker() {
+    static SceneTools::QuitPopMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void SceneTools::setQuitPopMaker(QuitPopMaker maker) {
+    quitPopMaker() = std::move(maker);
+}
 
 SceneTools::SceneTools() {
     outKeyInit();
@@ -13,10 +27,11 @@ SceneTools::SceneTools() {
 void SceneTools::outKeyInit() {
     engine::EventListenerKeyboard* listener = engine::EventListenerKeyboard::create();
     listener->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event*) {
-        if (key != engine::EventKeyboard::KeyCode::KEY_BACK || getChildByName("quit")) {
+        if (key != engine::EventKeyboard::KeyCode::KEY_BACK || getChildByName("quit") ||
+            !quitPopMaker()) {
             return;
         }
-        if (QuitPop* quit = QuitPop::create()) {
+        if (engine::Node* quit = quitPopMaker()()) {
             addChild(quit, QUIT_DEPTH, "quit");
         }
     };

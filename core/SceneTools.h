@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Layer.h"
 
 // Base of the layers of the home, stage-selection and battle scenes: the back key opens the quit
@@ -8,6 +10,11 @@ class SceneTools : public engine::Layer {
   public:
     // Above everything else a scene layer holds.
     static constexpr int QUIT_DEPTH = 1215752192;
+
+    // Makes the quit pop-up (null when it cannot be set up). The pop-up is a screen, which core
+    // does not know: start-up sets the maker once; until then the back key opens nothing.
+    using QuitPopMaker = std::function<engine::Node*()>;
+    static void setQuitPopMaker(QuitPopMaker maker);
 
     SceneTools();
     ~SceneTools() override = default;

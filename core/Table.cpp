@@ -1,7 +1,5 @@
 #include "core/Table.h"
 
-#include <set>
-
 #include "core/DBSqlite.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -9,6 +7,11 @@
 namespace {
 
 Table* instance = nullptr;
+
+std::function<bool(const std::string&)>& playTableRule() {
+    static std::function<bool(const std::string&)> rule;
+    return rule;
+}
 
 }  // namespace
 
@@ -78,12 +81,11 @@ std::vector<std::string> Table::getTableNames() {
 }
 
 bool Table::isPlayerTable(const std::string& name) {
-    static const std::set<std::string> written = {
-        "newhand",           "level",        "battle_setting",     "mission",
-        "mission_progress",  "loginreward",  "loginrewardtime",    "shouchongjiangli",
-        "xinshoulibao",      "chongzhifuli", "slotmachine_normal", "slotmachine_hard",
-        "chuzhengbuychariot"};
-    return name.compare(0, 5, "user_") == 0 || name == "user" || written.count(name) > 0;
+    return !playTableRule() || playTableRule()(name);
+}
+
+void Table::setPlayTableRule(std::function<bool(const std::string& name)> rule) {
+    playTableRule() = std::move(rule);
 }
 
 void Table::upgradeAll(DBSqlite* db) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,7 +8,8 @@
 class DBSqlite;
 
 // Hands out each table's packaged CREATE text (from the schema file) and seed text (from the
-// seed folder), and knows which tables hold what play writes.
+// seed folder), and tells which tables hold what play writes, by the rule the data model hands
+// it (core names no table).
 class Table {
   public:
     static Table* getInstance();
@@ -27,8 +29,12 @@ class Table {
     // Every table of the schema file, in name order.
     std::vector<std::string> getTableNames();
 
-    // Whether play writes rows or values of the table, so a refill must only add missing rows.
+    // Whether play writes rows or values of the table, so a refill must only add missing rows
+    // and its rows are never served from memory. Until a rule is set every table counts as
+    // written by play, which loses nothing (refills only add rows) but caches no content.
     static bool isPlayerTable(const std::string& name);
+    // Set once before the first upgrade (start-up, test fixtures); it outlives the instance.
+    static void setPlayTableRule(std::function<bool(const std::string& name)> rule);
 
     // Upgrades every table of the schema file on `db`: with its seed text when it has a seed
     // file, schema only otherwise.

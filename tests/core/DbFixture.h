@@ -12,6 +12,7 @@
 #include "core/DBSqlite.h"
 #include "core/Event.h"
 #include "core/Table.h"
+#include "data/PlayTables.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
@@ -25,6 +26,7 @@ class DbFixture : public ::testing::Test {
         char pattern[] = "/tmp/brimel-db-XXXXXX";
         dir_ = mkdtemp(pattern);
         engine::FileUtils::getInstance()->setWritablePath(dir_);
+        data::usePlayTables();
         errorListener_ =
             custom::listen(DBSqlite::DB_ERR, [this](int code) { errors.push_back(code); });
     }

@@ -95,6 +95,16 @@ TEST_F(TableUpgradeTest, AShortTableIsRefilledWithoutLosingWhatPlayWrote) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Before the data model hands its rule, no table's stored values may be overwritten.
+TEST_F(TableUpgradeTest, WithoutARuleEveryTableKeepsWhatPlayWrote) {
+    Table::setPlayTableRule(nullptr);
+    db()->upgrade("content", named(kCreate, "content"), "id,name,level\n1,one,10\n");
+    db()->query("UPDATE `content` SET `name` = 'mine', `level` = 99");
+    db()->upgrade("content", named(kCreate, "content"), kSeed);
+    EXPECT_EQ("1:mine:99 2:two:20 3:th'ree:30", rows("content"));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(TableUpgradeTest, AChangedSchemaRebuildsTheTable) {
     const std::string oldCreate = "CREATE TABLE `%` (`id` INTEGER PRIMARY KEY, `name` TEXT)";
     struct Case {

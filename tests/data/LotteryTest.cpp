@@ -310,6 +310,10 @@ struct Fallback {
     int quality;  // the pool the general comes from
 };
 
+void PrintTo(const Fallback& c, std::ostream* os) {
+    *os << "without " << c.emptied << ", band " << c.band << ": quality " << c.quality;
+}
+
 class LotteryFallbackTest : public LotteryTest, public ::testing::WithParamInterface<Fallback> {};
 
 TEST_P(LotteryFallbackTest, AnEmptyPoolFallsBackToTheNearestFilledQuality) {

@@ -96,6 +96,10 @@ struct DuringDispatch {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const DuringDispatch& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ChangesDuringDispatch : public CustomEvents,
                               public ::testing::WithParamInterface<DuringDispatch> {};
 

@@ -149,6 +149,13 @@ TEST_F(QuitPopTest, ATapOnCancelPlaysTheClickAndCloses) {
     EXPECT_TRUE(quitPops().empty());
 }
 
+// Core knows no screen: until start-up hands it the maker, the back key opens nothing.
+TEST_F(QuitPopTest, WithoutAMakerTheBackKeyOpensNothing) {
+    SceneTools::setQuitPopMaker(nullptr);
+    back();
+    EXPECT_TRUE(quitPops().empty());
+}
+
 TEST_F(QuitPopTest, APausedSceneLayerIgnoresTheBackKey) {
     pauseAllChildren(layer);
     back();

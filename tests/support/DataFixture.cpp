@@ -8,6 +8,7 @@
 #include "core/DBSqlite.h"
 #include "core/Random.h"
 #include "core/Table.h"
+#include "data/PlayTables.h"
 #include "data/Singleton.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Audio.h"
@@ -63,6 +64,7 @@ void DataFixture::SetUp() {
     umeng::MobClickCpp::clearCalls();
     engine::Audio::destroyInstance();
 
+    data::usePlayTables();
     Table::getInstance()->upgradeAll(db());
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/SceneTools.h"
 #include "core/SearchPaths.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/layout/LayoutLoader.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/SdlRenderer.h"
+#include "home/QuitPop.h"
 
 namespace screen_test {
 
@@ -52,6 +54,8 @@ void ScreenTest::SetUp() {
     engine::Director::reset();
     useVisible(Visible::GAME);
     addSearchPaths();
+    // As start-up does: the scene layers' back key opens the quit pop-up.
+    SceneTools::setQuitPopMaker([] { return QuitPop::create(); });
     scene_ = engine::Scene::create();
     director()->runWithScene(scene_);
     touches_ = new engine::TouchInput(director()->getEventDispatcher());

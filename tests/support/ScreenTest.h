@@ -25,8 +25,9 @@ struct Screenshot {
 };
 
 // A screen test: the data fixture (fresh database, singletons, clock, random script, audio and
-// analytics records) with a fresh director running an empty scene at a fixed visible size, the
-// game's search paths, touch input and the back key.
+// analytics records) with a fresh director running an empty scene at a fixed visible size, set
+// up as start-up does (the game's search paths, the quit pop-up's maker), touch input and the
+// back key.
 //
 // Screens are added to scene(). Frames are 1/60 s. Touches go through the engine's touch input at
 // a node's world position, so they are hit-tested and swallowed as a player's would be.

@@ -19,6 +19,10 @@ struct Refusal {
     int line;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << "line " << c.line << ": " << c.reason;
+}
+
 class ArtManifestRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(ArtManifestRefusal, NamesTheLineAndWhy) {
