@@ -74,15 +74,14 @@ bool Game::buyChariot(int cid) {
     Chariot* chariots = Chariot::getInstance();
     const engine::VariantMap row = chariots->getChariotByCid(cid);
     auto price = row.find("price");
-    if (price == row.end() || price->second.asInt() < 0) {
+    if (price == row.end()) {
         return false;
     }
     const int cost = price->second.asInt();
     // Paid, owned and marked bought as one unit, so the home scene's listener of the outcome
     // reads the flag already set, and a refused purchase marks nothing.
-    const bool bought = db_->transaction([&] {
-        return User::getInstance()->yuanbaoPlus(-cost) && chariots->buyChariot(cid) &&
-               chariots->setSelectedChariotBuyOrnot(cid, 1);
+    const bool bought = User::getInstance()->payYuanbao(cost, [&] {
+        return chariots->buyChariot(cid) && chariots->setSelectedChariotBuyOrnot(cid, 1);
     });
     if (bought) {
         umeng::MobClickCpp::event("buy_chariot_num");
@@ -96,7 +95,7 @@ void Game::buyGoldPack(int pack) {
     }
     const GoldPack& goods = kGoldPacks[pack - 1];
     User* user = User::getInstance();
-    db_->transaction([&] { return user->yuanbaoPlus(-goods.price) && user->goldPlus(goods.gold); });
+    user->payYuanbao(goods.price, [&] { return user->goldPlus(goods.gold); });
 }
 
 namespace {

@@ -103,10 +103,7 @@ void Lottery::paidLottery(int count) {
     // and lists nothing.
     const long phase = custom::Random::below(10);
     engine::VariantVector results;
-    const bool drawn = db_->transaction([&] {
-        if (!User::getInstance()->yuanbaoPlus(-price)) {
-            return false;
-        }
+    const bool drawn = User::getInstance()->payYuanbao(price, [&] {
         bool guarantee = false;
         if (count == 10) {
             TenLotteryNumPlus();

@@ -1,6 +1,7 @@
 #include "data/Shared.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/ContentTable.h"
 #include "core/DBConnector.h"
@@ -33,6 +34,18 @@ bool matches(const engine::VariantMap& row, Keys keys) {
         }
     }
     return true;
+}
+
+// The positions of the content rows that hold every key, looked up by the first.
+std::vector<size_t> matching(const ContentTable& content, Keys keys) {
+    std::vector<size_t> found;
+    const auto& [column, key] = *keys.begin();
+    for (size_t r : content.where(column, std::to_string(key))) {
+        if (matches(content.rows()[r].asVariantMap(), keys)) {
+            found.push_back(r);
+        }
+    }
+    return found;
 }
 
 std::string whereText(const char* table, Keys keys) {
@@ -69,15 +82,8 @@ engine::VariantVector rowsWhere(DBSqlite* db, const char* table, Keys keys) {
     }
     const std::shared_ptr<const ContentTable> content = db->content(table);
     engine::VariantVector rows;
-    if (keys.size() == 0) {
-        return content->rows();
-    }
-    const auto& [column, key] = *keys.begin();
-    for (size_t r : content->where(column, std::to_string(key))) {
-        const engine::Variant& row = content->rows()[r];
-        if (matches(row.asVariantMap(), keys)) {
-            rows.push_back(row);
-        }
+    for (size_t r : matching(*content, keys)) {
+        rows.push_back(content->rows()[r]);
     }
     return rows;
 }
@@ -87,17 +93,8 @@ engine::VariantMap rowWhere(DBSqlite* db, const char* table, Keys keys) {
         return db->getRow("SELECT *" + whereText(table, keys) + " LIMIT 1").asVariantMap();
     }
     const std::shared_ptr<const ContentTable> content = db->content(table);
-    if (keys.size() == 0) {
-        return content->rows().empty() ? engine::VariantMap() : content->rows()[0].asVariantMap();
-    }
-    const auto& [column, key] = *keys.begin();
-    for (size_t r : content->where(column, std::to_string(key))) {
-        const engine::VariantMap& row = content->rows()[r].asVariantMap();
-        if (matches(row, keys)) {
-            return row;
-        }
-    }
-    return {};
+    const std::vector<size_t> found = matching(*content, keys);
+    return found.empty() ? engine::VariantMap() : content->rows()[found.front()].asVariantMap();
 }
 
 engine::VariantMap rowWhere(DBSqlite* db, const char* table, const char* keyColumn, int key) {

@@ -25,8 +25,8 @@ engine::Variant playerValue(DBSqlite* db, const char* table, const char* column)
 bool setPlayerValue(DBSqlite* db, const char* table, const char* column,
                     const std::string& sqlValue);
 
-// Lookups by integer keys. A table the game never writes is served from memory (read once
-// per connection); any other is read from the database.
+// Lookups by one or more integer keys. A table the game never writes is served from memory
+// (read once per connection); any other is read from the database.
 using Keys = std::initializer_list<std::pair<const char*, int>>;
 // Every row, in table order, whose columns hold the keys.
 engine::VariantVector rowsWhere(DBSqlite* db, const char* table, Keys keys);

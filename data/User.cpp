@@ -208,6 +208,10 @@ int User::FoldPlus(int d) {
     return updateWallet(plus("fold", d) + ", " + clock, staysInRange("fold", d), "fold") ? 1 : 0;
 }
 
+bool User::payYuanbao(int price, const std::function<bool()>& grant) {
+    return price >= 0 && db_->transaction([&] { return yuanbaoPlus(-price) && grant(); });
+}
+
 void User::RecoverFold(int n) {
     if (n <= 0) {
         return;

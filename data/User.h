@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -89,6 +90,9 @@ class User : public Singleton<User>, public custom::Event {
     bool yuanbaoPlus(int d);
     // 1 when stamina was written, 0 when refused or not stored.
     int FoldPlus(int d);
+    // A purchase for yuanbao: takes `price` and runs `grant` in the same unit, so that both are
+    // kept or, when either is refused or cannot be stored, neither. False for a negative price.
+    bool payYuanbao(int price, const std::function<bool()>& grant);
     void RecoverFold(int n);
     void recoveryFold();
     void setRecoveryFoldTime();

@@ -39,9 +39,10 @@ void BuyLing::okCallback(engine::Ref*, Widget::TouchEventType type) {
             getParent()->addChild(Buy15YuanBao::create(), 100);
         }
     } else {
-        // Tokens only for a price that was taken; the battle resumes either way.
-        const bool bought = data::User::getInstance()->yuanbaoPlus(-PRICE) &&
-                            data::Goods::getInstance()->UserGoodsPlus(TOKENS_GOODS_ID, TOKENS);
+        // Tokens only for a price that was taken, as one unit; the battle resumes either way.
+        const bool bought = data::User::getInstance()->payYuanbao(PRICE, [] {
+            return data::Goods::getInstance()->UserGoodsPlus(TOKENS_GOODS_ID, TOKENS);
+        });
         custom::send(GAME_GOON);
         if (bought) {
             custom::send(BUY_LING_SUCCESS);

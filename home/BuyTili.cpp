@@ -93,11 +93,11 @@ void BuyTili::okCallback(engine::Ref*, Widget::TouchEventType type) {
         custom::send(BUY_FOLD_FAILED);
         return;
     }
-    // Stamina only for a price that was taken.
-    if (!data::User::getInstance()->yuanbaoPlus(-PRICE)) {
+    // Stamina only for a price that was taken, as one unit.
+    User* user = User::getInstance();
+    if (!user->payYuanbao(PRICE, [user] { return user->FoldPlus(GAIN) == 1; })) {
         return;
     }
-    User::getInstance()->FoldPlus(GAIN);
     moveOut();
 }
 

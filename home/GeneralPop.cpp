@@ -57,11 +57,11 @@ void GeneralPop::buyCallback(engine::Ref*, Widget::TouchEventType type, int gid,
         music->playEffect(data::Music::TIPS);
         return;
     }
-    // The general only for a price that was taken.
-    if (!data::User::getInstance()->yuanbaoPlus(-price)) {
+    // The general only for a price that was taken, as one unit.
+    if (!data::User::getInstance()->payYuanbao(
+            price, [gid] { return data::General::getInstance()->UserGeneralPlus(gid) != 0; })) {
         return;
     }
-    data::General::getInstance()->UserGeneralPlus(gid);
     custom::send(FLASHSALE_OVER);
     moveOut();
 }

@@ -133,6 +133,20 @@ std::vector<Action> moneyActions() {
          [] { data::Game::getInstance()->buyGoods(ITEM_GOLD, 1); },
          {BUY_GOODS_OVER},
          {}},
+        {"buy stamina",
+         [] {
+             User* user = User::getInstance();
+             user->payYuanbao(80, [user] { return user->FoldPlus(120) == 1; });
+         },
+         {},
+         {}},
+        {"buy a flash-sale general",
+         [] {
+             User::getInstance()->payYuanbao(
+                 200, [] { return data::General::getInstance()->UserGeneralPlus(5) != 0; });
+         },
+         {},
+         {}},
         {"compose a general",
          [] { data::General::getInstance()->composeUserGeneralFragment(1, -10, 1000); },
          {},
@@ -370,6 +384,27 @@ TEST_F(MoneyMovesOnceTest, ASaleWhosePriceOverflowsSellsNothing) {
     EXPECT_EQ(data::Goods::getInstance()->getGoodsNumByGoodsid(4), 2147484);
     EXPECT_EQ(stored("gold"), 10);
     EXPECT_TRUE(events.of(GOLD_CHANGE).empty());
+}
+
+TEST_F(MoneyMovesOnceTest, APurchaseIsPaidOnlyWithItsGrant) {
+    User* user = User::getInstance();
+    user->setYuanbaoNum(100);
+    int grants = 0;
+    const auto refused = [&] { return ++grants, false; };
+    const auto granted = [&] { return ++grants, true; };
+    events.clear();
+
+    EXPECT_FALSE(user->payYuanbao(80, refused));
+    EXPECT_FALSE(user->payYuanbao(101, granted));
+    EXPECT_FALSE(user->payYuanbao(-1, granted));
+    EXPECT_EQ(grants, 1);
+    EXPECT_EQ(stored("yuanbao"), 100);
+    EXPECT_TRUE(events.records().empty());
+
+    EXPECT_TRUE(user->payYuanbao(80, granted));
+    EXPECT_EQ(stored("yuanbao"), 20);
+    ASSERT_EQ(events.of(YUANBAO_CHANGE).size(), 1u);
+    EXPECT_EQ(events.of(YUANBAO_CHANGE).front().value.asInt(), 20);
 }
 
 TEST_F(MoneyMovesOnceTest, ANameIsKeptOnlyOnceStored) {
