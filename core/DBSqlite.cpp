@@ -337,7 +337,8 @@ std::shared_ptr<const ContentTable> DBSqlite::content(const std::string& table) 
                             return true;
                         });
     auto loaded = std::make_shared<const ContentTable>(ok ? std::move(rows) : VariantVector());
-    if (ok) {
+    // Only a table play never writes is kept: its writes are the ones that drop the copy.
+    if (ok && !Table::isPlayerTable(table)) {
         content_[table] = loaded;
     }
     return loaded;

@@ -70,7 +70,7 @@ class DBSqlite {
 
     // Every row of a table the game never writes, in table order, read on first use and kept
     // until a statement writes the table. An unreadable table gives no rows and is read again
-    // next time.
+    // next time, as is a table play writes (Table::isPlayerTable), which is never kept.
     std::shared_ptr<const ContentTable> content(const std::string& table);
 
     // Brings a table up to date with its packaged CREATE text and seed text: creates it when

@@ -237,6 +237,12 @@ TEST_F(DBSqliteTest, ContentIsReadOnceAndDroppedWhenThisConnectionWritesIt) {
     // The old copy stays whole for whoever still holds it.
     EXPECT_EQ(2u, first->rows().size());
 
+    // A table play writes is read afresh each time.
+    ASSERT_TRUE(db()->query("CREATE TABLE `user_x` (`a`); INSERT INTO `user_x` VALUES (1)"));
+    EXPECT_EQ(1u, db()->content("user_x")->rows().size());
+    ASSERT_TRUE(other->query("INSERT INTO `user_x` VALUES (2)"));
+    EXPECT_EQ(2u, db()->content("user_x")->rows().size());
+
     // A table that cannot be read gives no rows and is tried again.
     EXPECT_TRUE(db()->content("missing")->rows().empty());
     ASSERT_TRUE(db()->query("CREATE TABLE `missing` (`a`); INSERT INTO `missing` VALUES (1)"));
