@@ -41,16 +41,23 @@ class GrowthPopUps : public PopUpTest {
 TEST_F(GrowthPopUps, AGeneralSellsForHisQualityPriceAndTheGoldOfHisLevels) {
     const int base = data::FragmentPrice::getInstance()->getGeneralPrice(3);
     ASSERT_GT(base, 0);
-    int levels = 0;
+    // What raising a quality-3 general from level 1 to `level` cost.
+    const auto goldOfLevels = [](int level) {
+        int gold = 0;
+        for (int i = 1; i < level; ++i) {
+            gold += data::NumericalHelp::generalRankUpgradeCaculate(i, 3);
+        }
+        return gold;
+    };
+    events.listen(AFTER_SALE_GENERAL);
     for (int level : {1, 2, 7}) {
         SCOPED_TRACE(level);
         const int id = generals()->UserGeneralPlus(GID);
         generals()->setGeneralLevel(id, level);
         user()->setGold(10);
         events.clear();
-        events.listen(AFTER_SALE_GENERAL);
         SaleGeneral* pop = open(SaleGeneral::create(id));
-        const int price = base + levels;
+        const int price = base + goldOfLevels(level);
         EXPECT_EQ(text(pop, "goldnumber")->getString(), std::to_string(price));
         EXPECT_EQ(text(pop, "generallv")->getString(), std::to_string(level));
         EXPECT_EQ(text(pop, "generalname")->getString(),
@@ -65,11 +72,6 @@ TEST_F(GrowthPopUps, AGeneralSellsForHisQualityPriceAndTheGoldOfHisLevels) {
         EXPECT_EQ(generals()->getGidbyID(id), GID);
         step(0.5f);
         EXPECT_EQ(pop->getParent(), nullptr);
-        events.stopListening();
-        // The next level's sale adds the gold of this one.
-        for (int i = level; i < (level == 1 ? 2 : 7); ++i) {
-            levels += data::NumericalHelp::generalRankUpgradeCaculate(i, 3);
-        }
     }
 }
 
@@ -93,7 +95,7 @@ TEST_F(GrowthPopUps, ASaleThatCannotBePaidHandsNothingToTheListener) {
     user()->setGold(10);
     events.listen(AFTER_SALE_GENERAL);
     SaleGeneral* pop = open(SaleGeneral::create(id));
-    refuseWrites("user", "UPDATE");
+    refuseWrites("user", "UPDATE OF gold");
     tap(in(pop, "quedingjia"));
     allowWrites();
     EXPECT_EQ(user()->getGold(), 10);

@@ -66,6 +66,17 @@ TEST_F(OpenerlessPopUps, TokensBoughtForExactlyTheirPriceResumeTheBattle) {
     EXPECT_EQ(pop->getParent(), nullptr);
 }
 
+TEST_F(OpenerlessPopUps, TokensThatCannotBePaidForAreNotGivenButTheBattleResumes) {
+    user()->setYuanbaoNum(500);
+    BuyLing* pop = open(BuyLing::create(), battle);
+    refuseWrites("user", "UPDATE OF yuanbao");
+    tap(in(pop, "okbutton"));
+    allowWrites();
+    EXPECT_EQ(user()->getYuanbao(), 500);
+    EXPECT_EQ(tokens(), 0);
+    EXPECT_EQ(events.names(), std::vector<std::string>{GAME_GOON});
+}
+
 TEST_F(OpenerlessPopUps, ShortOfYuanbaoThePackIsOfferedAndThenTheTokensAgain) {
     user()->setYuanbaoNum(199);
     BuyLing* first = open(BuyLing::create(), battle);

@@ -165,16 +165,16 @@ TEST_F(PurchasePopUps, TheGoldShopSellsAPackForExactlyItsPriceAndStaysOpen) {
 }
 
 TEST_F(PurchasePopUps, TheGoldShopShortOfYuanbaoSendsItsNumberAndChangesNothing) {
-    user()->setYuanbaoNum(449);
+    user()->setYuanbaoNum(49);
     user()->setGold(7);
     events.listen(YUANBAO_BUZU);
     CoinPop* shop = open(CoinPop::create(11));
 
-    tap(in(shop, "goumai2jia"));
+    tap(in(shop, "goumai1jia"));
 
     ASSERT_EQ(events.of(YUANBAO_BUZU).size(), 1u);
     EXPECT_EQ(events.of(YUANBAO_BUZU)[0].value.asInt(), 11);
-    EXPECT_EQ(user()->getYuanbao(), 449);
+    EXPECT_EQ(user()->getYuanbao(), 49);
     EXPECT_EQ(user()->getGold(), 7);
     EXPECT_EQ(toasts(shop), 0);
     EXPECT_TRUE(analyticsNamed("buy").empty());
@@ -186,7 +186,7 @@ TEST_F(PurchasePopUps, TheGoldShopCreditsNothingWhenThePriceCannotBeTaken) {
     user()->setYuanbaoNum(50);
     user()->setGold(7);
     CoinPop* shop = open(CoinPop::create(40));
-    refuseWrites("user", "UPDATE");
+    refuseWrites("user", "UPDATE OF yuanbao");
 
     tap(in(shop, "goumai1jia"));
 
@@ -426,7 +426,7 @@ TEST_F(StaminaPopUp, GivesNoStaminaWhenThePriceCannotBeTaken) {
     stamina(30, 0);
     user()->setYuanbaoNum(100);
     BuyTili* pop = open(BuyTili::create());
-    refuseWrites("user", "UPDATE");
+    refuseWrites("user", "UPDATE OF yuanbao");
     tap(in(pop, "Button_1"));
     allowWrites();
     EXPECT_EQ(user()->getYuanbao(), 100);
@@ -507,6 +507,18 @@ TEST_F(PurchasePopUps, TheFlashSaleGeneralShowsHisOfferAndSellsForExactlyItsPric
     EXPECT_EQ(order, std::vector<std::string>{"sale over: 0 yuanbao, 1 owned, still"});
     step(0.5f);
     EXPECT_EQ(pop->getParent(), nullptr);
+}
+
+TEST_F(PurchasePopUps, TheFlashSaleGivesNoGeneralWhenThePriceCannotBeTaken) {
+    user()->setYuanbaoNum(1000);
+    events.listen(FLASHSALE_OVER);
+    GeneralPop* pop = open(GeneralPop::create(13));
+    refuseWrites("user", "UPDATE OF yuanbao");
+    tap(in(pop, "buybutton"));
+    allowWrites();
+    EXPECT_EQ(user()->getYuanbao(), 1000);
+    EXPECT_EQ(data::General::getInstance()->getGeneralNumbyGid(13), 0);
+    EXPECT_TRUE(events.records().empty());
 }
 
 TEST_F(PurchasePopUps, TheFlashSaleShortOfYuanbaoSendsFiftyAndStaysOpen) {
