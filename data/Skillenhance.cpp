@@ -120,6 +120,15 @@ engine::VariantVector Skillenhance::getSkillenhanceName() {
     return rows;
 }
 
+std::vector<int> Skillenhance::getSkillenhanceSeids() {
+    std::vector<int> seids;
+    for (const engine::Variant& row :
+         db_->getAll("SELECT `seid` FROM `skillenhance_name` ORDER BY rowid").asVariantVector()) {
+        seids.push_back(row.asVariantMap().at("seid").asInt());
+    }
+    return seids;
+}
+
 void Skillenhance::setUpgradeSkillEnhance(int seid, int cid, bool newhand) {
     const int level = getLevelBySkillSeid(seid) + 1;
     engine::VariantMap next = getSkillenhanceData(seid, level);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/Memories.h"
 #include "data/Singleton.h"
@@ -43,6 +44,9 @@ class Skillenhance : public Singleton<Skillenhance>, public custom::Memories {
     // Every skill in table order with "skillenhance" (its next level's row) and
     // "skillenhancegeneral" (that level's generals); empty for a skill at its last level.
     engine::VariantVector getSkillenhanceName();
+    // The seid of every combination skill, in table order: the positions the home scene's
+    // fighting capacity reads, without building each skill's next level.
+    std::vector<int> getSkillenhanceSeids();
     // Raises the skill one level, consuming the generals of `cid` from outside the line-up and
     // the next level's gold (none in the guide). Refusals change nothing: past the last level,
     // "UPGRADE_ZUHESKILL_GOLDSHRT" for gold, "UPGRADE_ZUHESKILL_FAILED" naming the line-up slots
