@@ -74,7 +74,7 @@ constexpr int LABEL_DEPTH = 100;
 constexpr int FLASH_SALE_DEPTH = 1000000000;
 constexpr float RECOVERY_SECONDS = 300;
 // The sprite of every chariot layout that shows the carried general.
-constexpr char CARRIED_GENERAL[] = "general";
+constexpr char CARRIED_GENERAL[] = "wujiang";
 
 void openStageSelection() {
     if (const auto& make = Main::screens().stageSelection) {
