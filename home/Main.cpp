@@ -24,7 +24,6 @@
 #include "data/User.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Create.h"
-#include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
@@ -61,9 +60,9 @@ using TouchType = engine::Widget::TouchEventType;
 
 namespace {
 
-constexpr int EFFECT_WINDOWS = 0;
-constexpr int EFFECT_TIPS = 1;
-constexpr int EFFECT_BUTTON = 2;
+constexpr int EFFECT_WINDOWS = data::Music::WINDOWS;
+constexpr int EFFECT_TIPS = data::Music::TIPS;
+constexpr int EFFECT_BUTTON = data::Music::NONAME;
 
 constexpr float PAGE = 550;
 constexpr float CARD_OFFSET = 42;
@@ -85,18 +84,6 @@ void openStageSelection() {
 const char* const SLOT_KEYS[5] = {MAINGENERALID, ASSISTANT1GENERALID, ASSISTANT2GENERALID,
                                   ASSISTANT3GENERALID, ASSISTANT4GENERALID};
 
-// The press look of a picture driven by a touch area.
-void pressLook(Node* picture, TouchType type, float scale = 1.1f) {
-    if (!picture) {
-        return;
-    }
-    if (type == TouchType::BEGAN) {
-        picture->setScale(scale);
-    } else if (type == TouchType::ENDED || type == TouchType::CANCELED) {
-        picture->setScale(1.0f);
-    }
-}
-
 void setText(Node* node, const std::string& text) {
     if (auto* label = dynamic_cast<engine::Text*>(node)) {
         label->setString(text);
@@ -115,15 +102,6 @@ void showPicture(Node* node, const std::string& file) {
     } else if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
         sprite->setTexture(file);
     }
-}
-
-void send(const char* name) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, nullptr);
-}
-
-template <class Payload>
-const Payload* payloadOf(engine::EventCustom* event) {
-    return static_cast<const Payload*>(event->getUserData());
 }
 
 }  // namespace
@@ -569,7 +547,7 @@ Vec2 Main::getYuanBaoPos() {
 void Main::initEventListener() {
     data::Chariot* chariots = data::Chariot::getInstance();
     auto guided = [this](std::function<void()> step) {
-        return [this, step](engine::EventCustom*) {
+        return [this, step] {
             if (guideActive_) {
                 step();
             }
@@ -579,9 +557,9 @@ void Main::initEventListener() {
         find("Button_1")->setVisible(true);
         NewHandGuideLottery();
     };
-    addListener(CANT_MAIN_GUIDE, [this](engine::EventCustom*) { homeGuideAllowed_ = false; });
-    addListener(LINGQU_OVER, [this](engine::EventCustom*) { find("new2")->setVisible(false); });
-    addListener(GOTO_MAIN, [this, chariots](engine::EventCustom*) {
+    addListener(CANT_MAIN_GUIDE, [this] { homeGuideAllowed_ = false; });
+    addListener(LINGQU_OVER, [this] { find("new2")->setVisible(false); });
+    addListener(GOTO_MAIN, [this, chariots] {
         if (homeTouch_) {
             homeTouch_->setEnabled(true);
         }
@@ -596,13 +574,8 @@ void Main::initEventListener() {
         getSumZhanli(chariot);
         restoreTabs();
     });
-    addListener(RECEIVE_MAIL_SUCCESS, [this](engine::EventCustom*) { ishaveUnreadMail(); });
-    addListener(BUY_GOODS_OVER, [this, chariots](engine::EventCustom* event) {
-        const auto* payload = payloadOf<engine::VariantMap>(event);
-        if (!payload) {
-            return;
-        }
-        engine::VariantMap result = *payload;
+    addListener(RECEIVE_MAIL_SUCCESS, [this] { ishaveUnreadMail(); });
+    addListener(BUY_GOODS_OVER, [this, chariots](engine::VariantMap result) {
         const std::string type = result["type"].asString();
         if (type == "chariot" && result["result"].asString() == "success") {
             updateUserRoleInfo("yuanbao", result["yuanbao"].asInt(), true);
@@ -626,8 +599,8 @@ void Main::initEventListener() {
             updateUserRoleInfo("gold", result["gold"].asInt(), true);
         }
     });
-    addListener(SET_LINEUP_SUCCESS, [this](engine::EventCustom*) { onLineupSet(); });
-    addListener(SET_GENERAL_UPGRADE_SUCCESS, [this, chariots](engine::EventCustom*) {
+    addListener(SET_LINEUP_SUCCESS, [this](int) { onLineupSet(); });
+    addListener(SET_GENERAL_UPGRADE_SUCCESS, [this, chariots](int) {
         data::General* generals = data::General::getInstance();
         const int selected = generals->getSelectedGeneral();
         engine::VariantMap lineup = data::Lineup::getInstance()->getLineupInfomation();
@@ -645,20 +618,20 @@ void Main::initEventListener() {
             addChild(GeneralUpLabelUpEffects("+" + std::to_string(d) + "总战力值."), LABEL_DEPTH);
         }
     });
-    addListener(SET_CHARIOT_UPGRADE, [this, chariots](engine::EventCustom*) {
+    addListener(SET_CHARIOT_UPGRADE, [this, chariots] {
         const int chariot = chariots->getSelectedChariot();
         tipDocShow(chariot);
         const int d = getSumZhanli(chariot);
         addChild(ChariotUDLabelUpEffects("+" + std::to_string(d) + "总战力值."), LABEL_DEPTH);
     });
-    addListener(SET_CHARIOT_DEVELOP, [this, chariots](engine::EventCustom*) {
+    addListener(SET_CHARIOT_DEVELOP, [this, chariots] {
         const int chariot = chariots->getSelectedChariot();
         carousel_->removeAllChildren();
         loadChariotImage(chariot, chariots->getQualityByChid(chariot));
         const int d = getSumZhanli(chariot);
         addChild(ChariotUDLabelUpEffects("+" + std::to_string(d) + "总战力值."), LABEL_DEPTH);
     });
-    auto yuanbaoText = [this](engine::EventCustom*) {
+    auto yuanbaoText = [this] {
         updateUserRoleInfo("yuanbao", data::User::getInstance()->getYuanbao(), true);
     };
     addListener(GET_LOTTERY_RESULTS, yuanbaoText);
@@ -673,55 +646,45 @@ void Main::initEventListener() {
     addListener(NEWHAND_SECOND_BATTLE_DEVELOPER, guided([this] { NewHandBattle(); }));
     addListener(NEWHAND_NOT_GUIDE_MAIN, guided([this] { homeGuideAllowed_ = false; }));
     addListener(NEWHAND_SECOND_LOTTERY, guided(lotteryStep));
-    addListener(BUY_FOLD_SUCCESS, [this](engine::EventCustom* event) {
-        if (const auto* payload = payloadOf<engine::VariantMap>(event)) {
-            engine::VariantMap bought = *payload;
-            setText(find("PowerText_Copy"), bought["fold"].asString());
-            setText(find("CoinText_Copy"), bought["yuanbao"].asString());
-        }
+    addListener(BUY_FOLD_SUCCESS, [this](engine::VariantMap bought) {
+        setText(find("PowerText_Copy"), bought["fold"].asString());
+        setText(find("CoinText_Copy"), bought["yuanbao"].asString());
     });
-    addListener(BUY_FOLD_FAILED, [this](engine::EventCustom*) {
+    addListener(BUY_FOLD_FAILED, [this] {
         // Only the home scene's own stamina pop-up: a sub-screen answers for its own.
         if (getChildByName("buytili")) {
             addPopUp(YuanbaoPop::create(), 2);
         }
     });
     auto balance = [this](const char* kind) {
-        return [this, kind](engine::EventCustom* event) {
-            if (const int* value = payloadOf<int>(event)) {
-                updateUserRoleInfo(kind, *value, true);
-            }
-        };
+        return [this, kind](int value) { updateUserRoleInfo(kind, value, true); };
     };
     addListener(YUANBAO_CHANGE, balance("yuanbao"));
     addListener(GOLD_CHANGE, balance("gold"));
     addListener(FOLD_CHANGE, balance("fold"));
-    addListener(LOAD_INTERFACE_OVER, [this](engine::EventCustom*) {
+    addListener(LOAD_INTERFACE_OVER, [this] {
         if (cover_) {
             data::User::getInstance()->setUserFirstInqianghua(0);
             removeCover();
         }
     });
-    auto sourceIs = [](engine::EventCustom* event, std::initializer_list<int> numbers) {
-        const int* source = payloadOf<int>(event);
-        return source && std::find(numbers.begin(), numbers.end(), *source) != numbers.end();
-    };
-    addListener(YUANBAO_GOUMAI_TIAOZHUAN, [this, sourceIs](engine::EventCustom* event) {
-        if (sourceIs(event, {0})) {
+    // Source numbers: only the home scene's own (and the fixed ones of its pop-ups) open a shop.
+    addListener(YUANBAO_GOUMAI_TIAOZHUAN, [this](int source) {
+        if (source == 0) {
             addPopUp(YuanbaoPop::create(), 100);
         }
     });
-    addListener(JINBI_GOUMAI_TIAOZHUAN, [this, sourceIs](engine::EventCustom* event) {
-        if (sourceIs(event, {0})) {
+    addListener(JINBI_GOUMAI_TIAOZHUAN, [this](int source) {
+        if (source == 0) {
             addPopUp(CoinPop::create(0), 100);
         }
     });
-    addListener(YUANBAO_BUZU, [this, sourceIs](engine::EventCustom* event) {
-        if (sourceIs(event, {0, 7, 40, 50})) {
+    addListener(YUANBAO_BUZU, [this](int source) {
+        if (source == 0 || source == 7 || source == 40 || source == 50) {
             addPopUp(YuanbaoPop::create(), 100);
         }
     });
-    addListener(FLASHSALE_OVER, [this](engine::EventCustom*) { startFlashSale(); });
+    addListener(FLASHSALE_OVER, [this] { startFlashSale(); });
 }
 
 int Main::selectedQuality(int chariot) const {
@@ -811,7 +774,7 @@ void Main::turnButtonCallback(engine::Ref* sender, TouchType type) {
         if (rightTurnGuide_) {
             rightTurnGuide_ = false;
             leftTurnGuide_ = true;
-            send(NEWHAND_LEFT);
+            custom::send(NEWHAND_LEFT);
         } else if (firstMainMark_ && guideActive_) {
             return;
         }
@@ -822,7 +785,7 @@ void Main::turnButtonCallback(engine::Ref* sender, TouchType type) {
     } else {
         if (leftTurnGuide_) {
             leftTurnGuide_ = false;
-            send(NEWHAND_RIGHT);
+            custom::send(NEWHAND_RIGHT);
         }
         if (chariot == 1 || !card(chariot) || card(chariot)->getOpacity() != 255) {
             return;
@@ -1450,7 +1413,7 @@ void Main::NewHandGuide() {
     replaceOverlay(NewHandDialogue::create(2, "jinenglengque.png", find("turnrightbutton"), nullptr,
                                            nullptr, 0),
                    3, "choseChariotNode");
-    addListener(NEWHAND_LEFT, [this](engine::EventCustom*) {
+    addListener(NEWHAND_LEFT, [this] {
         if (!guideLayer_ || ++turnGuideCount_ != 1) {
             return;
         }
@@ -1458,7 +1421,7 @@ void Main::NewHandGuide() {
                                                nullptr, nullptr, 0),
                        3, "choseChariotNode");
     });
-    addListener(NEWHAND_RIGHT, [this](engine::EventCustom*) {
+    addListener(NEWHAND_RIGHT, [this] {
         if (!guideLayer_ || data::Chariot::getInstance()->getSelectedChariot() != 2) {
             return;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/DBSqlite.h"
+#include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/UIHelpers.h"
 #include "data/Chariot.h"
@@ -15,11 +16,12 @@
 #include "data/Mission.h"
 #include "data/NumericalHelp.h"
 #include "data/User.h"
+#include "engine/platform/Director.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/ImageView.h"
+#include "home/HomeFixture.h"
 #include "home/NewHandDialogue.h"
-#include "screens/HomeFixture.h"
 
 namespace {
 
@@ -45,9 +47,9 @@ class MainCarouselTest : public home_test::HomeFixture {
         }
         return count;
     }
-    void press(int id, const Vec2& at) { input->began(id, at); }
-    void moveTo(int id, const Vec2& at) { input->moved(id, at); }
-    void release(int id, const Vec2& at) { input->ended(id, at); }
+    void press(int id, const Vec2& at) { touches().began(id, at); }
+    void moveTo(int id, const Vec2& at) { touches().moved(id, at); }
+    void release(int id, const Vec2& at) { touches().ended(id, at); }
     // A general of `gid` in line-up slot `key`; its player-general id.
     int placeGeneral(const char* key, int gid) {
         const int id = data::General::getInstance()->UserGeneralPlus(gid, 1);
@@ -73,7 +75,7 @@ TEST_F(MainCarouselTest, ADragTurnsPastTwoHundredFiftyAndSnapsBackOtherwise) {
         open();
         events.clear();
         const int labelsBefore = floatingLabels();
-        const Vec2 start = worldOf(node("maingeneral"));
+        const Vec2 start = worldCentre(node("maingeneral"));
         press(3, start);
         moveTo(3, start + Vec2(c.distance / 2, 0));
         moveTo(3, start + Vec2(c.distance, 0));
@@ -99,7 +101,7 @@ TEST_F(MainCarouselTest, ADragTurnsPastTwoHundredFiftyAndSnapsBackOtherwise) {
 TEST_F(MainCarouselTest, ATouchOutsideTheMainGeneralMovesNothing) {
     data::Chariot::getInstance()->setSelectedChariot(3);
     open();
-    const Vec2 outside = worldOf(node("maingeneral")) + Vec2(0, -250);
+    const Vec2 outside = worldCentre(node("maingeneral")) + Vec2(0, -250);
     press(3, outside);
     moveTo(3, outside + Vec2(300, 0));
     release(3, outside + Vec2(300, 0));
@@ -229,7 +231,7 @@ TEST_F(MainCarouselTest, BadgesFollowTheStoredRewardsMissionsAndMail) {
     engine::VariantMap mail{{"id", 7}, {"subject", "军报"}, {"body", "b"}};
     data::Mail::getInstance()->storeMailReply(
         engine::VariantMap{{"list", engine::VariantVector{mail}}});
-    send(RECEIVE_MAIL_SUCCESS);
+    custom::send(RECEIVE_MAIL_SUCCESS);
     EXPECT_TRUE(node("NoticeDot")->isVisible());
 }
 
@@ -260,14 +262,14 @@ TEST_F(MainCarouselTest, SkippingTheGuideLeavesLaterStepsHarmless) {
     ASSERT_NE(node("choseChariotNode"), nullptr);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const Vec2 skip(0.955f * visible.width, 0.955f * visible.height);
-    input->began(4, skip);
-    input->ended(4, skip);
+    touches().began(4, skip);
+    touches().ended(4, skip);
     EXPECT_EQ(data::User::getInstance()->getNewHandbyMark(17), 0);
     EXPECT_EQ(node("choseChariotNode"), nullptr);
     tap("turnrightjia");
     step(0.6f);
     tap("turnleftjia");
-    send(NEWHAND_RIGHT);
+    custom::send(NEWHAND_RIGHT);
     EXPECT_EQ(node("choseChariotNode"), nullptr);
     EXPECT_EQ(node("secondNode"), nullptr);
 }
@@ -304,7 +306,7 @@ TEST_F(MainCarouselTest, TheRightTurnOverlayGivesWayToTheLeftOneAndThenTheBattle
     EXPECT_EQ(selected(), 2);
     ASSERT_NE(node("choseChariotNode"), nullptr);
     step(0.6f);
-    send(NEWHAND_RIGHT);
+    custom::send(NEWHAND_RIGHT);
     EXPECT_NE(node("secondNode"), nullptr);
     EXPECT_EQ(node("choseChariotNode"), nullptr) << "one overlay at a time";
 }
@@ -313,8 +315,38 @@ TEST_F(MainCarouselTest, NewhandRightWithAnotherChariotShowsNoBattleOverlay) {
     data::User::getInstance()->addNewHandProgress();
     data::Chariot::getInstance()->setSelectedChariot(3);
     open();
-    send(NEWHAND_RIGHT);
+    custom::send(NEWHAND_RIGHT);
     EXPECT_EQ(node("secondNode"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// As the player sees it: the game's visible size on a 16:9 window.
+class MainScreenshotTest : public home_test::HomeFixture {
+  protected:
+    void SetUp() override {
+        HomeFixture::SetUp();
+        useVisible(Visible::GAME);
+    }
+};
+
+TEST_F(MainScreenshotTest, AReturningPlayersHomeSceneShowsTheChariotTheBarAndTheTabs) {
+    data::User::getInstance()->setNewHandbyMark(17, 0);
+    const int main = data::General::getInstance()->UserGeneralPlus(1, 1);
+    data::Lineup::getInstance()->setLineup(MAINGENERALID, main);
+    data::Lineup::getInstance()->setUgStatus("ug1_status", 1);
+    data::Lineup::getInstance()->setLineup(ASSISTANT1GENERALID,
+                                           data::General::getInstance()->UserGeneralPlus(2, 1));
+    open();
+    step(0.5f);
+    const screen_test::Screenshot shot = screenshot("HomeScene");
+    // The battle button is red and lighter than the board behind the tabs.
+    const engine::Color4B battle = shot.at(worldCentre(node("GoToBattle")));
+    EXPECT_GT(battle.r, battle.b + 40);
+    const engine::Color4B beside = shot.at(worldCentre(node("GoToBattle")) + Vec2(0, 140));
+    EXPECT_NE(battle.r, beside.r);
 }
 
 }  // namespace

@@ -4,33 +4,16 @@
 #include <vector>
 
 #include "core/Clock.h"
-#include "core/DBSqlite.h"
+#include "core/Event.h"
 #include "core/EventNames.h"
-#include "core/LayerBase.h"
-#include "core/UIHelpers.h"
 #include "data/Chariot.h"
-#include "data/General.h"
-#include "data/Lineup.h"
 #include "data/User.h"
-#include "engine/base/Create.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventKeyboard.h"
-#include "engine/event/TouchInput.h"
 #include "engine/platform/AudioSilent.h"
 #include "engine/platform/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/scene/Scene.h"
 #include "engine/sched/Scheduler.h"
-#include "engine/ui/Text.h"
-#include "home/BuyChariot.h"
 #include "home/CoinPop.h"
-#include "home/Main.h"
+#include "home/HomeFixture.h"
 #include "home/YuanbaoPop.h"
-#include "screens/HomeFixture.h"
-#include "support/DataFixture.h"
-
-using engine::Node;
-using engine::Vec2;
 
 namespace {
 
@@ -94,19 +77,20 @@ TEST_F(MainTest, ATabCoversTheHomeSceneUntilItsScreenIsBuilt) {
     EXPECT_TRUE(node("button_5_off")->isVisible());
 
     data::User::getInstance()->setUserFirstInqianghua(1);
-    send(LOAD_INTERFACE_OVER);
+    custom::send(LOAD_INTERFACE_OVER);
     EXPECT_EQ(cover->getParent(), nullptr);
     EXPECT_EQ(data::User::getInstance()->getUserFirstInqianghua(), 0);
     data::User::getInstance()->setUserFirstInqianghua(1);
-    send(LOAD_INTERFACE_OVER);
+    custom::send(LOAD_INTERFACE_OVER);
     EXPECT_EQ(data::User::getInstance()->getUserFirstInqianghua(), 1) << "no cover: nothing";
 }
 
 TEST_F(MainTest, ATabWhoseScreenIsNotBuiltOnlyPlaysItsEffect) {
     open();
-    const int before = effects("windows.wav");
+    const size_t before = effectsPlayed().size();
     tap("button_1_jia");
-    EXPECT_EQ(effects("windows.wav"), before + 1);
+    EXPECT_EQ(effectsPlayed().size(), before + 1);
+    EXPECT_EQ(effectsPlayed().back(), "windows.wav");
     step(1.0f);
     EXPECT_EQ(childrenOf<LayerBase>(), 0);
     for (int n = 1; n <= 5; ++n) {
@@ -151,14 +135,14 @@ TEST_F(MainTest, TabStatesFollowUpdateButtonAndGoToMain) {
                   n != 3)
             << n;
     }
-    send(GOTO_MAIN);
+    custom::send(GOTO_MAIN);
     for (int n = 1; n <= 5; ++n) {
         EXPECT_TRUE(node("button_" + std::to_string(n) + "_on")->isVisible()) << n;
     }
 }
 
 struct ListenerCase {
-    const char* event;
+    custom::EventName<int> event;
     int source;
     int yuanbaoPops;
     int coinPops;
@@ -179,9 +163,9 @@ TEST_F(MainTest, SourceNumberedEventsOpenOnePopUpForTheHomeScenesNumbers) {
     for (const ListenerCase& c : cases) {
         open();
         int source = c.source;
-        send(c.event, &source);
-        EXPECT_EQ(childrenOf<YuanbaoPop>(), c.yuanbaoPops) << c.event << " " << c.source;
-        EXPECT_EQ(childrenOf<CoinPop>(), c.coinPops) << c.event << " " << c.source;
+        custom::send(c.event, source);
+        EXPECT_EQ(childrenOf<YuanbaoPop>(), c.yuanbaoPops) << c.event.text() << " " << c.source;
+        EXPECT_EQ(childrenOf<CoinPop>(), c.coinPops) << c.event.text() << " " << c.source;
     }
 }
 
@@ -190,25 +174,25 @@ TEST_F(MainTest, BalanceEventsWriteTheCurrencyBar) {
     int gold = 4321;
     int yuanbao = 77;
     int fold = 9;
-    send(GOLD_CHANGE, &gold);
-    send(YUANBAO_CHANGE, &yuanbao);
-    send(FOLD_CHANGE, &fold);
+    custom::send(GOLD_CHANGE, gold);
+    custom::send(YUANBAO_CHANGE, yuanbao);
+    custom::send(FOLD_CHANGE, fold);
     EXPECT_EQ(text("CoinText"), "4321");
     EXPECT_EQ(text("CoinText_Copy"), "77");
     EXPECT_EQ(text("PowerText_Copy"), "9");
     engine::VariantMap bought{{"fold", 240}, {"yuanbao", 5}};
-    send(BUY_FOLD_SUCCESS, &bought);
+    custom::send(BUY_FOLD_SUCCESS, bought);
     EXPECT_EQ(text("PowerText_Copy"), "240");
     EXPECT_EQ(text("CoinText_Copy"), "5");
 }
 
 TEST_F(MainTest, AFailedStaminaPurchaseOpensTheShopOnlyForTheHomeScenesOwnPopUp) {
     open();
-    send(BUY_FOLD_FAILED);
+    custom::send(BUY_FOLD_FAILED);
     EXPECT_EQ(childrenOf<YuanbaoPop>(), 0);
     tap("tilijia");
     ASSERT_NE(home->getChildByName("buytili"), nullptr);
-    send(BUY_FOLD_FAILED);
+    custom::send(BUY_FOLD_FAILED);
     EXPECT_EQ(childrenOf<YuanbaoPop>(), 1);
 }
 
@@ -217,18 +201,14 @@ TEST_F(MainTest, TheDragClaimsNothingWhileAPopUpIsUp) {
     const int chariot = data::Chariot::getInstance()->getSelectedChariot();
     tap("yuanbaojia");
     ASSERT_EQ(childrenOf<YuanbaoPop>(), 1);
-    drag("maingeneral", -300);
+    drag(node("maingeneral"), worldCentre(node("maingeneral")) + Vec2(-300, 0));
     EXPECT_EQ(data::Chariot::getInstance()->getSelectedChariot(), chariot);
 }
 
 TEST_F(MainTest, TheBackKeyOpensOneQuitPopUp) {
     open();
-    for (int press = 0; press < 2; ++press) {
-        engine::EventKeyboard down(engine::EventKeyboard::KeyCode::KEY_BACK, true);
-        engine::EventKeyboard up(engine::EventKeyboard::KeyCode::KEY_BACK, false);
-        engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&down);
-        engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&up);
-    }
+    back();
+    back();
     int quits = 0;
     for (Node* child : home->getChildren()) {
         quits += child->getName() == "quit";
