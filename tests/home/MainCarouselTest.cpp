@@ -299,6 +299,9 @@ TEST_F(MainCarouselTest, ASpotlightSwallowsOutsideAndPassesTheSameTouchOnItsTarg
 }
 
 TEST_F(MainCarouselTest, TheRightTurnOverlayGivesWayToTheLeftOneAndThenTheBattleOne) {
+    // The turn steps follow the progress alone; with the guide inactive the line-up check that
+    // each turn's "SET_LINEUP_SUCCESS" runs starts no battle step in between.
+    data::User::getInstance()->setNewHandbyMark(17, 0);
     data::User::getInstance()->addNewHandProgress();
     open();
     ASSERT_NE(node("choseChariotNode"), nullptr);
