@@ -78,7 +78,9 @@ TEST_F(MainTest, ATabCoversTheHomeSceneUntilItsScreenIsBuilt) {
 
     data::User::getInstance()->setUserFirstInqianghua(1);
     custom::send(LOAD_INTERFACE_OVER);
-    EXPECT_EQ(cover->getParent(), nullptr);
+    for (Node* child : home->getChildren()) {
+        EXPECT_NE(child->getLocalZOrder(), 1000) << "the cover is gone";
+    }
     EXPECT_EQ(data::User::getInstance()->getUserFirstInqianghua(), 0);
     data::User::getInstance()->setUserFirstInqianghua(1);
     custom::send(LOAD_INTERFACE_OVER);
@@ -120,8 +122,8 @@ TEST_F(MainTest, DeletePreInterfaceClosesOnlyTheFirstInItsOrder) {
     step(0.5f);
     home->deletePreInterface();
     step(0.5f);
-    EXPECT_EQ(lineup->getParent(), nullptr);
-    EXPECT_EQ(mission->getParent(), home);
+    EXPECT_EQ(home->getChildByName("lineupLayer"), nullptr);
+    EXPECT_EQ(home->getChildByName("Mission"), mission);
 }
 
 TEST_F(MainTest, TabStatesFollowUpdateButtonAndGoToMain) {

@@ -1,0 +1,83 @@
+// Cost of building the game's screens over a warm database with their pictures cached, as a
+// player meets them: the scene or sub-screen made, added and given its first frame.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/DBConnector.h"
+#include "core/EventNames.h"
+#include "core/SearchPaths.h"
+#include "core/Table.h"
+#include "data/General.h"
+#include "data/Lineup.h"
+#include "data/Singleton.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "home/Main.h"
+
+namespace {
+
+// A database brought up to date from the packaged resources, the game's search paths and a
+// director at the game's visible size.
+class Game {
+  public:
+    Game() {
+        char pattern[] = "/tmp/brimel-bench-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setDefaultResourceRootPath(BRIMEL_RES_DIR);
+        files->setWritablePath(dir_ + "/");
+        addSearchPaths();
+        Table::getInstance()->upgradeAll(DBConnector::getInstance()->open());
+        engine::Director::reset();
+        engine::Director::getInstance()->setFrameSize(1280, 720);
+        engine::Director::getInstance()->setDesignResolutionSize(1280, 960);
+    }
+    ~Game() {
+        engine::Director::reset();
+        engine::LayoutLoader::purgeCache();
+        data::SingletonRegistry::destroyAll();
+        DBConnector::destroyInstance();
+        Table::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Runs `scene` for one frame; the next run replaces it.
+    static void show(engine::Scene* scene) {
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
+        director->mainLoop(1.0f / 60);
+    }
+
+  private:
+    std::string dir_;
+};
+
+void BM_HomeSceneCreate(benchmark::State& state) {
+    Game game;
+    data::General* generals = data::General::getInstance();
+    data::Lineup* lineup = data::Lineup::getInstance();
+    const char* slots[] = {MAINGENERALID, ASSISTANT1GENERALID, ASSISTANT2GENERALID,
+                           ASSISTANT3GENERALID, ASSISTANT4GENERALID};
+    for (int k = 0; k < 5; ++k) {
+        lineup->setLineup(slots[k], generals->UserGeneralPlus(k + 1, 1));
+    }
+    Game::show(Main::createScene(0));  // pictures and layouts cached
+    for (auto _ : state) {
+        Game::show(Main::createScene(0));
+    }
+}
+BENCHMARK(BM_HomeSceneCreate)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
