@@ -1500,17 +1500,14 @@ void Main::NewHandGuideLottery() {
 }
 
 void Main::NewHandGuideSkill() {
-    Node* target = find("button_3_on");
-    if (!target) {
-        return;
-    }
-    engine::Sprite* stencil = engine::Sprite::create("dibuanniu11.png");
-    stencil->setPosition(worldOf(target));
-    spotlight(target, stencil, worldOf(target) + Vec2(60, 60), "fingerlineup", "clippnodelineup");
+    bottomSpotlight(find("button_3_on"));
 }
 
 void Main::NewHandGuideLineup() {
-    Node* target = find("Button_2");
+    bottomSpotlight(find("Button_2"));
+}
+
+void Main::bottomSpotlight(Node* target) {
     if (!target) {
         return;
     }

@@ -134,6 +134,8 @@ class Main : public SceneTools, public custom::Event, public custom::LibDate {
     void onSkip();
     void spotlight(engine::Node* target, engine::Node* stencil, const engine::Vec2& finger,
                    const std::string& fingerName, const std::string& maskName);
+    // A spotlight over a bottom tab's picture or the line-up button, cut by the tab stencil.
+    void bottomSpotlight(engine::Node* target);
     void replaceOverlay(NewHandDialogue* overlay, int depth, const std::string& name);
 
     MainName entry_;
