@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "core/ContentTable.h"
@@ -83,8 +84,9 @@ void Skillenhance::storeLevel(int seid, int level) {
 
 engine::VariantVector Skillenhance::getGeneralbyCid(int cid) {
     requiredGenerals_.clear();
-    for (const engine::Variant& row : rowsWhere(db_, TABLE_SKILLENHANCE_GENERAL, {{"cid", cid}})) {
-        const engine::VariantMap& need = row.asVariantMap();
+    const std::shared_ptr<const ContentTable> needs = db_->content(TABLE_SKILLENHANCE_GENERAL);
+    for (size_t r : needs->where("cid", std::to_string(cid))) {
+        const engine::VariantMap& need = needs->rows()[r].asVariantMap();
         const engine::Variant& gid = cellOf(need, "gid");
         if (!gid.asString().empty()) {
             requiredGenerals_.push_back(
