@@ -256,6 +256,92 @@ TEST_F(MainCarouselTest, TheFlashSaleShowsAGeneralAtTwoSecondsAndCountsDown) {
     EXPECT_EQ(time(), "00:01");
 }
 
+TEST_F(MainCarouselTest, AFinishedLastMissionShowsTheBadgeWithoutReports) {
+    data::Mission* missions = data::Mission::getInstance();
+    missions->refreshData8910();
+    missions->refreshData7();
+    engine::VariantVector list = missions->getMissionList();
+    ASSERT_FALSE(list.empty());
+    engine::VariantMap last = list.back().asVariantMap();
+    const int pid = missions->getPanelByMiD(last["mid"].asInt())["pid"].asInt();
+    missions->setProgressByPiD(pid, last["total"].asInt());
+    open();
+    EXPECT_TRUE(node("new")->isVisible());
+    int dailyTasks = 0;
+    for (const auto& call : analytics()) {
+        dailyTasks += call.name == "event" && !call.args.empty() && call.args[0] == "daily_task";
+    }
+    EXPECT_EQ(dailyTasks, 0);
+}
+
+// The flash-sale corner, found by its depth, with the photos of the generals sharing each
+// combination skill: the shown general tells which line-up member it was drawn for.
+class MainFlashSaleTest : public MainCarouselTest {
+  protected:
+    Node* corner() {
+        for (Node* child : home->getChildren()) {
+            if (child->getLocalZOrder() == 1000000000) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+    std::string shownPhoto() {
+        auto* icon = dynamic_cast<engine::ImageView*>(seekChildByName(corner(), "icon"));
+        return icon && icon->isVisible() ? icon->getTextureFile() : "";
+    }
+    std::string time() {
+        return dynamic_cast<engine::Text*>(seekChildByName(corner(), "time"))->getString();
+    }
+    bool sharesSkillWith(const std::string& photo, int gid) {
+        const std::string skill = std::to_string(data::General::getInstance()->getSkillid(gid));
+        for (const engine::Variant& row :
+             db()->getAll("SELECT `photoname` FROM `general` WHERE `skillid2` = " + skill)
+                 .asVariantVector()) {
+            if (photo.find(row.asVariantMap().at("photoname").asString()) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(MainFlashSaleTest, TheCornerAlternatesTheMainGeneralAndAssistantOne) {
+    placeGeneral(MAINGENERALID, 1);
+    placeGeneral(ASSISTANT1GENERALID, 2);
+    open();
+    const int expected[] = {1, 2, 1, 1, 2};  // m, a1, m, m, a1
+    step(2.5f);
+    for (int gid : expected) {
+        const std::string photo = shownPhoto();
+        EXPECT_TRUE(sharesSkillWith(photo, gid)) << photo << " for general " << gid;
+        step(30.0f);
+    }
+}
+
+TEST_F(MainFlashSaleTest, ARestartKeepsTheCountdownUntilTheNextGeneral) {
+    placeGeneral(MAINGENERALID, 1);
+    open();
+    step(12.5f);  // a general at 2 s, then ten seconds of its countdown
+    const std::string left = time();
+    custom::send(FLASHSALE_OVER);
+    EXPECT_FALSE(seekChildByName(corner(), "icon")->isVisible());
+    step(1.0f);
+    EXPECT_EQ(time(), left.substr(0, 3) + std::to_string(std::stoi(left.substr(3)) - 1));
+    step(1.0f);
+    EXPECT_EQ(time(), "00:30");
+}
+
+TEST_F(MainCarouselTest, TheLotterySpotlightCanRunTwiceInOneScene) {
+    open();
+    custom::send(NEWHAND_BACK_SHOP);
+    ASSERT_NE(node("fingershop"), nullptr);
+    tap("button_2_jia");
+    EXPECT_EQ(node("fingershop"), nullptr);
+    custom::send(NEWHAND_SECOND_LOTTERY);
+    EXPECT_NE(node("fingershop"), nullptr) << "a fresh stencil copy each time";
+}
+
 TEST_F(MainCarouselTest, SkippingTheGuideLeavesLaterStepsHarmless) {
     data::User::getInstance()->addNewHandProgress();  // progress 1: the chariot-turn steps
     open();
