@@ -18,6 +18,7 @@
 #include "data/Fragment.h"
 #include "data/FragmentPrice.h"
 #include "data/Lineup.h"
+#include "data/NumericalHelp.h"
 #include "data/ServerReply.h"
 #include "data/Shared.h"
 #include "data/Skill.h"
@@ -361,6 +362,32 @@ void General::saleUserGeneralFragment(int gid, int count) {
         umeng::MobClickCpp::eventWithAttributesString("get_gold", "", static_cast<int>(gain));
     }
     announceReading(AFTER_SALE_FRAGMENT, fragmentOutcome(gid));
+}
+
+int General::getSalePrice(int id) {
+    const int gid = getGidbyID(id);
+    if (gid == 0) {
+        return 0;
+    }
+    const int quality = getGeneralQuality(gid);
+    int64_t price = FragmentPrice::getInstance()->getGeneralPrice(quality);
+    for (int level = 1; level < getGeneralLevel(id); ++level) {
+        price += NumericalHelp::generalRankUpgradeCaculate(level, quality);
+    }
+    return static_cast<int>(std::min<int64_t>(price, std::numeric_limits<int>::max()));
+}
+
+bool General::saleGeneral(int id) {
+    const std::vector<int> lineup = lineupIds(5);
+    if (std::find(lineup.begin(), lineup.end(), id) != lineup.end()) {
+        return false;
+    }
+    const int price = getSalePrice(id);
+    // The general leaves before the gold arrives.
+    return getGidbyID(id) != 0 && db_->transaction([&] {
+        UserGeneralReduce(id);
+        return db_->changes() == 1 && User::getInstance()->goldPlus(price);
+    });
 }
 
 void General::composeUserGeneralFragment(int gid, int fragmentDelta, int gold) {

@@ -78,6 +78,13 @@ class General : public Singleton<General>, public custom::Memories {
 
     // Sells up to `count` fragments (never more than held) for gold.
     void saleUserGeneralFragment(int gid, int count);
+    // What an owned general sells for: its quality's general price plus the gold of every level
+    // it has gained; 0 for an id not owned.
+    int getSalePrice(int id);
+    // Sells an owned general outside the line-up: removes it and pays getSalePrice(id) gold as
+    // one unit. False, changing nothing, for a general not owned, in the line-up, or a sale that
+    // cannot be stored.
+    bool saleGeneral(int id);
     // Takes the fragments (a negative delta) and the gold and adds one general of the gid, as
     // one unit: nothing changes unless all three are stored.
     void composeUserGeneralFragment(int gid, int fragmentDelta, int gold);

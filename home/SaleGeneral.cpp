@@ -5,10 +5,8 @@
 #include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/UIHelpers.h"
-#include "data/FragmentPrice.h"
 #include "data/General.h"
 #include "data/Music.h"
-#include "data/NumericalHelp.h"
 #include "data/User.h"
 #include "engine/base/Create.h"
 #include "engine/ui/Button.h"
@@ -17,19 +15,6 @@
 
 using engine::Text;
 using engine::Widget;
-
-namespace {
-
-// The base price of the quality plus the gold of every level the general has gained.
-int salePrice(int level, int quality) {
-    int price = data::FragmentPrice::getInstance()->getGeneralPrice(quality);
-    for (int i = 1; i < level; ++i) {
-        price += data::NumericalHelp::generalRankUpgradeCaculate(i, quality);
-    }
-    return price;
-}
-
-}  // namespace
 
 SaleGeneral* SaleGeneral::create(int id) {
     return engine::createWithInit<SaleGeneral>(id);
@@ -53,29 +38,28 @@ bool SaleGeneral::init(int id) {
     const int lv = generals->getGeneralLevel(id);
     engine::VariantMap general = generals->getGeneralByGID(generals->getGidbyID(id));
     const int quality = general["quality"].asInt();
-    const int price = salePrice(lv, quality);
+    const int price = generals->getSalePrice(id);
     name->setString(general["name"].asString());
     name->setColor(hexToColor3BByLevel(quality));
     level->setString(std::to_string(lv));
     gold->setString(std::to_string(price));
 
     ok->setPressedActionEnabled(true);
-    ok->addTouchEventListener([this, price, id](engine::Ref* sender, Widget::TouchEventType type) {
-        okCallback(sender, type, price, id);
+    ok->addTouchEventListener([this, id](engine::Ref* sender, Widget::TouchEventType type) {
+        okCallback(sender, type, id);
     });
     return true;
 }
 
-void SaleGeneral::okCallback(engine::Ref*, Widget::TouchEventType type, int price, int id) {
+void SaleGeneral::okCallback(engine::Ref*, Widget::TouchEventType type, int id) {
     pressLook(seekChildByName(root_, "okbutton"), type);
     if (type != Widget::TouchEventType::ENDED) {
         return;
     }
     data::Music::getInstance()->playEffect(data::Music::NONAME);
-    // A general gone since the pop-up opened sells for nothing, and one that could not be paid
-    // for is not handed to the listener to delete.
-    if (data::General::getInstance()->getGidbyID(id) != 0 &&
-        data::User::getInstance()->goldPlus(price)) {
+    // The data model removes and pays for the general as one unit; a general gone since the
+    // pop-up opened sells for nothing, and the listeners hear only of a sale that happened.
+    if (data::General::getInstance()->saleGeneral(id)) {
         custom::send(AFTER_SALE_GENERAL, id);
     }
     moveOut();

@@ -4,8 +4,9 @@
 #include "engine/ui/Widget.h"
 
 // Confirms selling one of the player's generals for gold: the gold his levels cost plus the
-// base price of his quality. A confirmed sale sends "AFTER_SALE_GENERAL" with the general's
-// id; the listening screen removes the general.
+// base price of his quality (data::General::getSalePrice). A confirmed sale removes and pays for
+// the general in one unit (data::General::saleGeneral) and then sends "AFTER_SALE_GENERAL" with
+// the general's id, so the listening screen refreshes.
 class SaleGeneral : public PopBase {
   public:
     // Null when its layout cannot be set up.
@@ -13,8 +14,8 @@ class SaleGeneral : public PopBase {
 
     bool init(int id);
 
-    // "quedingjia": sells general `id` for `price` gold.
-    void okCallback(engine::Ref* sender, engine::Widget::TouchEventType type, int price, int id);
+    // "quedingjia": sells general `id`.
+    void okCallback(engine::Ref* sender, engine::Widget::TouchEventType type, int id);
     // "quxiaojia": closes.
     void cancelCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
 

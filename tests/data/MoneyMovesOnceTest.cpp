@@ -20,6 +20,7 @@
 #include "data/General.h"
 #include "data/Goods.h"
 #include "data/Level.h"
+#include "data/Lineup.h"
 #include "data/Lottery.h"
 #include "data/Mail.h"
 #include "data/Mission.h"
@@ -144,6 +145,14 @@ std::vector<Action> moneyActions() {
          [] {
              User::getInstance()->payYuanbao(
                  200, [] { return data::General::getInstance()->UserGeneralPlus(5) != 0; });
+         },
+         {},
+         {}},
+        {"sell a general",
+         [] {
+             data::General* generals = data::General::getInstance();
+             generals->saleGeneral(
+                 generals->sameGeneralVec(7).at(0).asVariantMap().at("id").asInt());
          },
          {},
          {}},
@@ -405,6 +414,25 @@ TEST_F(MoneyMovesOnceTest, APurchaseIsPaidOnlyWithItsGrant) {
     EXPECT_EQ(stored("yuanbao"), 20);
     ASSERT_EQ(events.of(YUANBAO_CHANGE).size(), 1u);
     EXPECT_EQ(events.of(YUANBAO_CHANGE).front().value.asInt(), 20);
+}
+
+TEST_F(MoneyMovesOnceTest, AGeneralInTheLineupOrNotOwnedIsNotSold) {
+    data::General* generals = data::General::getInstance();
+    const int id = generals->UserGeneralPlus(7, 1);
+    User::getInstance()->setGold(0);
+    const int price = generals->getSalePrice(id);
+    ASSERT_GT(price, 0);
+    data::Lineup::getInstance()->setLineup(ASSISTANT2GENERALID, id);
+
+    EXPECT_FALSE(generals->saleGeneral(id));
+    EXPECT_FALSE(generals->saleGeneral(99999));
+    EXPECT_EQ(generals->getGidbyID(id), 7);
+    EXPECT_EQ(stored("gold"), 0);
+
+    data::Lineup::getInstance()->setLineup(ASSISTANT2GENERALID, 0);
+    EXPECT_TRUE(generals->saleGeneral(id));
+    EXPECT_EQ(generals->getGidbyID(id), 0);
+    EXPECT_EQ(stored("gold"), price);
 }
 
 TEST_F(MoneyMovesOnceTest, ANameIsKeptOnlyOnceStored) {

@@ -68,8 +68,8 @@ TEST_F(GrowthPopUps, AGeneralSellsForHisQualityPriceAndTheGoldOfHisLevels) {
         EXPECT_EQ(user()->getGold(), 10 + price);
         ASSERT_EQ(events.of(AFTER_SALE_GENERAL).size(), 1u);
         EXPECT_EQ(events.of(AFTER_SALE_GENERAL)[0].value.asInt(), id);
-        // The listening screen deletes the general, not the pop-up.
-        EXPECT_EQ(generals()->getGidbyID(id), GID);
+        // The general left with the payment, in one unit, before the listeners heard of it.
+        EXPECT_EQ(generals()->getGidbyID(id), 0);
         step(0.5f);
         EXPECT_EQ(pop->getParent(), nullptr);
     }
