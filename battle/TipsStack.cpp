@@ -31,10 +31,12 @@ void TipsStack::place(BattleTips* tip, const engine::Vec2& base, const engine::V
 }
 
 void TipsStack::removeTagged(engine::Node* unit, int tag) {
-    auto* tip = dynamic_cast<BattleTips*>(unit->getChildByTag(tag));
-    if (tip == nullptr) {
-        return;
+    if (auto* tip = dynamic_cast<BattleTips*>(unit->getChildByTag(tag))) {
+        remove(tip);
     }
+}
+
+void TipsStack::remove(BattleTips* tip) {
     tip->removeFromParent();
     auto listed = std::find(tips_.begin(), tips_.end(), tip);
     if (listed != tips_.end()) {

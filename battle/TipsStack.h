@@ -26,6 +26,8 @@ class TipsStack {
     void place(BattleTips* tip, const engine::Vec2& base, const engine::Vec2& step);
     // The unit's child with that tag, when it is a badge: removed from the unit and the list.
     void removeTagged(engine::Node* unit, int tag);
+    // A listed badge: removed from its unit and the list.
+    void remove(BattleTips* tip);
 
     const std::vector<BattleTips*>& tips() const { return tips_; }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "PackagedDatabase.h"
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
@@ -26,32 +27,8 @@
 
 namespace {
 
-// A database brought up to date from the packaged resources, on the silent audio backend.
-class Database {
-  public:
-    Database() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char pattern[] = "/tmp/brimel-bench-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(BRIMEL_RES_DIR);
-        engine::FileUtils::getInstance()->setWritablePath(dir_ + "/");
-        data::usePlayTables();
-        Table::getInstance()->upgradeAll(DBConnector::getInstance()->open());
-    }
-    ~Database() {
-        data::SingletonRegistry::destroyAll();
-        DBConnector::destroyInstance();
-        Table::destroyInstance();
-        engine::Audio::destroyInstance();
-        std::filesystem::remove_all(dir_);
-    }
-
-  private:
-    std::string dir_;
-};
-
 void BM_SoldierRow(benchmark::State& state) {
-    Database database;
+    PackagedDatabase database;
     data::Soldier* soldiers = data::Soldier::getInstance();
     int sid = 0;
     for (auto _ : state) {
@@ -62,7 +39,7 @@ void BM_SoldierRow(benchmark::State& state) {
 BENCHMARK(BM_SoldierRow);
 
 void BM_SkillenhanceName(benchmark::State& state) {
-    Database database;
+    PackagedDatabase database;
     data::Skillenhance* skills = data::Skillenhance::getInstance();
     for (auto _ : state) {
         benchmark::DoNotOptimize(skills->getSkillenhanceName());
@@ -71,7 +48,7 @@ void BM_SkillenhanceName(benchmark::State& state) {
 BENCHMARK(BM_SkillenhanceName)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayEffect(benchmark::State& state) {
-    Database database;
+    PackagedDatabase database;
     data::Music* music = data::Music::getInstance();
     auto* silent = dynamic_cast<engine::AudioSilent*>(engine::Audio::getInstance());
     int played = 0;
@@ -89,7 +66,7 @@ BENCHMARK(BM_PlayEffect);
 // Check, pay, own, mark bought, commit and announce: one chariot bought from the shop, with a
 // listener on each event it sends.
 void BM_BuyChariot(benchmark::State& state) {
-    Database database;
+    PackagedDatabase database;
     DBSqlite* db = DBConnector::getInstance()->open();
     data::User::getInstance()->setYuanbaoNum(2000000000);
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();

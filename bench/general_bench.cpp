@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "PackagedDatabase.h"
 #include "core/DBConnector.h"
 #include "core/Table.h"
 #include "data/General.h"
@@ -18,33 +19,15 @@
 
 namespace {
 
-// A database brought up to date from the packaged resources, holding `owned` generals.
-class Database {
-  public:
-    explicit Database(int owned) {
-        char pattern[] = "/tmp/brimel-bench-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(BRIMEL_RES_DIR);
-        engine::FileUtils::getInstance()->setWritablePath(dir_ + "/");
-        data::usePlayTables();
-        Table::getInstance()->upgradeAll(DBConnector::getInstance()->open());
-        for (int k = 0; k < owned; ++k) {
-            data::General::getInstance()->UserGeneralPlus(k % 40 + 1, 1);
-        }
+// `owned` generals in the player's list.
+void own(int owned) {
+    for (int k = 0; k < owned; ++k) {
+        data::General::getInstance()->UserGeneralPlus(k % 40 + 1, 1);
     }
-    ~Database() {
-        data::SingletonRegistry::destroyAll();
-        DBConnector::destroyInstance();
-        Table::destroyInstance();
-        std::filesystem::remove_all(dir_);
-    }
-
-  private:
-    std::string dir_;
-};
+}
 
 void BM_GeneralAttribute(benchmark::State& state) {
-    Database database(0);
+    PackagedDatabase database;
     for (auto _ : state) {
         for (int gid = 1; gid <= 5; ++gid) {
             for (int attribute = 0; attribute < 3; ++attribute) {
@@ -58,7 +41,8 @@ void BM_GeneralAttribute(benchmark::State& state) {
 BENCHMARK(BM_GeneralAttribute);
 
 void BM_UpdateUserGeneralList1(benchmark::State& state) {
-    Database database(static_cast<int>(state.range(0)));
+    PackagedDatabase database;
+    own(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(data::General::getInstance()->updateUserGeneralList1());
     }
@@ -66,7 +50,7 @@ void BM_UpdateUserGeneralList1(benchmark::State& state) {
 BENCHMARK(BM_UpdateUserGeneralList1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_CombinationSkillCoefficient(benchmark::State& state) {
-    Database database(0);
+    PackagedDatabase database;
     data::Skillenhance* skills = data::Skillenhance::getInstance();
     for (auto _ : state) {
         benchmark::DoNotOptimize(skills->getPlayerCoe(111600));

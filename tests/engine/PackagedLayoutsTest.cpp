@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -370,6 +372,37 @@ TEST_F(PackagedLayouts, TheNodesTheCodeLooksUpAreThereWithTheirKind) {
         ASSERT_NE(found, nullptr);
         EXPECT_TRUE(kinds().at(expected.kind)(found)) << "not a " << expected.kind;
     }
+}
+
+// The soldier figures the soldier tables name ("csbname_b", "csbname_r"): the battle plays these
+// animations by name and holds frame 85 as the infantry's waiting pose.
+TEST_F(PackagedLayouts, EverySoldierFigureHasTheAnimationsTheBattlePlays) {
+    int figures = 0;
+    for (const char* table : {"sql/soldier.csv", "sql/ssoldier.csv"}) {
+        std::ifstream csv(std::string(BRIMEL_RES_DIR) + "/" + table);
+        ASSERT_TRUE(csv) << table;
+        std::string line;
+        std::getline(csv, line);
+        while (std::getline(csv, line)) {
+            std::vector<std::string> cells;
+            std::stringstream row(line);
+            for (std::string cell; std::getline(row, cell, ',');) {
+                cells.push_back(cell);
+            }
+            ASSERT_GT(cells.size(), 4u) << line;
+            for (const std::string& file : {cells[3], cells[4]}) {
+                SCOPED_TRACE(file);
+                ++figures;
+                ASSERT_TRUE(engine::LayoutFile::get(file)->hasTimeline());
+                engine::Timeline* timeline = LayoutLoader::createTimeline(file);
+                for (const char* animation : {"walk", "attack", "hurt", "die"}) {
+                    EXPECT_TRUE(timeline->isAnimationInfoExists(animation)) << animation;
+                }
+                EXPECT_GE(timeline->getDuration(), 85);
+            }
+        }
+    }
+    EXPECT_EQ(figures, 36);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/BattleFixture.h"
 
+#include "battle/SoldierBook.h"
 #include "core/EventNames.h"
 #include "data/General.h"
 #include "data/Level.h"
@@ -11,6 +12,8 @@ namespace battle_test {
 void BattleFixture::SetUp() {
     ScreenTest::SetUp();
     useVisible(visible_);
+    // Each case is a battle of its own, on a fresh database.
+    SoldierBook::startBattle();
     sceneLayer_ = engine::Layer::create();
     scene()->addChild(sceneLayer_);
     battlefield_ = engine::Node::create();
