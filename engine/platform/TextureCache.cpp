@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -66,20 +67,29 @@ bool readJpegSize(std::ifstream& in, int& width, int& height) {
     return false;
 }
 
-// Larger pictures are refused before any pixel is decoded: no packaged picture comes near it,
-// and a forged header must not make the decoder ask for gigabytes.
+// Only PNG and JPEG pictures are read, and larger ones are refused before any pixel is decoded:
+// no packaged picture comes near it, and a forged header must not make the decoder ask for
+// gigabytes.
 constexpr int kMaxSide = 8192;
 
-// The size from a PNG or JPEG header (`known` tells which files are one); false for another
-// format or a header that cannot be read.
-bool readHeaderSize(const std::string& fullPath, int& width, int& height, bool& known) {
+enum class Format { OTHER, PNG, JPEG };
+
+// The format by the file's signature, and its size from the header; false for a header that
+// cannot be read.
+bool readHeader(const std::string& fullPath, Format& format, int& width, int& height) {
+    static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static const unsigned char jpegSignature[3] = {0xFF, 0xD8, 0xFF};
     std::ifstream in(fullPath, std::ios::binary);
-    unsigned char magic[2] = {0, 0};
-    in.read(reinterpret_cast<char*>(magic), 2);
+    unsigned char signature[8] = {};
+    in.read(reinterpret_cast<char*>(signature), sizeof signature);
+    in.clear();
     in.seekg(0);
-    const bool png = magic[0] == 0x89 && magic[1] == 'P';
-    known = png || (magic[0] == 0xFF && magic[1] == 0xD8);
-    return known && (png ? readPngSize(in, width, height) : readJpegSize(in, width, height));
+    format = std::memcmp(signature, pngSignature, sizeof pngSignature) == 0     ? Format::PNG
+             : std::memcmp(signature, jpegSignature, sizeof jpegSignature) == 0 ? Format::JPEG
+                                                                                : Format::OTHER;
+    return format == Format::PNG    ? readPngSize(in, width, height)
+           : format == Format::JPEG ? readJpegSize(in, width, height)
+                                    : false;
 }
 
 bool sizeFits(int width, int height) {
@@ -92,27 +102,33 @@ Texture* load(const std::string& fullPath, bool decodePixels, std::string& probl
         problem = "no such file";
         return nullptr;
     }
+    Format format = Format::OTHER;
     int width = 0;
     int height = 0;
-    bool known = false;
-    const bool headerRead = readHeaderSize(fullPath, width, height, known);
+    const bool headerRead = readHeader(fullPath, format, width, height);
     const std::string tooLarge = "larger than " + std::to_string(kMaxSide) + " pixels a side";
-    if (known && !headerRead) {
+    if (format == Format::OTHER) {
+        problem = "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    if (!headerRead) {
         problem = "its header cannot be read";
         return nullptr;
     }
-    if (headerRead && !sizeFits(width, height)) {
+    if (!sizeFits(width, height)) {
         problem = width > 0 && height > 0 ? tooLarge : "it has no pixels";
         return nullptr;
     }
     if (!decodePixels) {
-        if (!headerRead) {
-            problem = "not a PNG or JPEG picture";
-            return nullptr;
-        }
         return new Texture(fullPath, width, height, nullptr);
     }
-    SDL_Surface* pixels = IMG_Load(fullPath.c_str());
+    // The decoder of the format checked, so no other format's decoder ever sees the file.
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    SDL_Surface* pixels = nullptr;
+    if (file != nullptr) {
+        pixels = format == Format::PNG ? IMG_LoadPNG_RW(file) : IMG_LoadJPG_RW(file);
+        SDL_RWclose(file);
+    }
     if (pixels == nullptr) {
         problem = std::string("it cannot be decoded (") + IMG_GetError() + ")";
         return nullptr;

@@ -14,7 +14,8 @@ class BackgroundWorker;
 
 // Loads pictures once and keeps them by full path. Headless, a load reads only the PNG or
 // JPEG header, so sizes (and hit boxes) are those of the real pictures; with pixel decoding on
-// (a renderer exists) it decodes them with SDL2_image.
+// (a renderer exists) it decodes them with SDL2_image. Other formats and pictures larger than
+// 8192 pixels a side are refused with a log line naming the file.
 //
 // An asynchronous request calls back exactly once on the main thread: at once, inside the
 // request, when the picture is cached; otherwise in a later frame, after the worker thread has

@@ -28,15 +28,15 @@ struct HostileFile {
 const char* corpusOf(Reader reader) {
     switch (reader) {
         case Reader::LAYOUT:
-            return "layout";
+            return "Layout";
         case Reader::TIMELINE:
-            return "timeline";
+            return "Timeline";
         case Reader::PROPERTY_LIST:
-            return "property_list";
+            return "PropertyList";
         case Reader::PARTICLES:
-            return "particles";
+            return "Particles";
         case Reader::PICTURE:
-            return "picture";
+            return "Picture";
     }
     return "";
 }
@@ -107,6 +107,8 @@ TEST_F(HostileFilesTest, AreRefusedOrBoundedWithALogLineNamingThem) {
         {Reader::PICTURE, "jpeg-65535.jpg", "larger than 8192 pixels a side"},
         {Reader::PICTURE, "truncated.png", "its header cannot be read"},
         {Reader::PICTURE, "jpeg-zero-length.jpg", "its header cannot be read"},
+        {Reader::PICTURE, "bmp-30000.bmp", "not a PNG or JPEG picture"},
+        {Reader::PICTURE, "png-signature-then-svg.png", "not a PNG or JPEG picture"},
     };
     for (const HostileFile& c : cases) {
         SCOPED_TRACE(c.file);
@@ -119,7 +121,7 @@ TEST_F(HostileFilesTest, AreRefusedOrBoundedWithALogLineNamingThem) {
 }
 
 TEST_F(HostileFilesTest, DeepLayoutsKeepTheNodesUpToTheLimit) {
-    FileUtils::getInstance()->setSearchPaths({std::string(BRIMEL_FUZZ_CORPUS_DIR) + "/layout"});
+    FileUtils::getInstance()->setSearchPaths({std::string(BRIMEL_FUZZ_CORPUS_DIR) + "/Layout"});
     ::testing::internal::CaptureStderr();
     engine::Node* node = engine::LayoutLoader::createNode("nested-children.csb");
     ::testing::internal::GetCapturedStderr();
