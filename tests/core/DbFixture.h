@@ -13,6 +13,7 @@
 #include "core/Event.h"
 #include "core/Table.h"
 #include "data/PlayTables.h"
+#include "engine/base/Ref.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Director.h"
@@ -33,6 +34,8 @@ class DbFixture : public ::testing::Test {
 
     void TearDown() override {
         dispatcher()->removeEventListener(errorListener_);
+        // No frame runs in these tests, so the listener handed to the pool is freed here.
+        engine::AutoreleasePool::getInstance().clear();
         DBConnector::destroyInstance();
         Table::destroyInstance();
         engine::FileUtils::destroyInstance();

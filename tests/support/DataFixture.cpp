@@ -42,6 +42,7 @@ std::vector<std::string> EventRecorder::names() const {
 void EventRecorder::stopListening() {
     for (engine::EventListenerCustom* listener : listeners_) {
         custom::centralDispatcher()->removeEventListener(listener);
+        listener->release();
     }
     listeners_.clear();
 }

@@ -96,6 +96,8 @@ class EventRecorder {
                 records_.push_back({text, present, asVariant(payload)});
             }));
         }
+        // Held, so that stopping is safe also after the director (and its dispatcher) went.
+        listeners_.back()->retain();
     }
 
     std::vector<engine::EventListenerCustom*> listeners_;

@@ -7,6 +7,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/Texture.h"
 #include "engine/render/SdlRenderer.h"
+#include "support/GlLibraries.h"
 #include "support/Harness.h"
 
 namespace engine_test {
@@ -24,6 +25,7 @@ class WindowTest : public HeadlessTest {
         HeadlessTest::SetUp();
         view_ = engine::GLView::create("brimel");
         ASSERT_NE(view_, nullptr) << "no offscreen window: " << SDL_GetError();
+        keepGlLibrariesLoaded();
         engine::Director::getInstance()->setOpenGLView(view_);
     }
 
