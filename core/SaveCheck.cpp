@@ -27,6 +27,13 @@ class Connection {
   public:
     explicit Connection(const std::string& path) {
         code_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        if (code_ == SQLITE_OK) {
+            // Closing must neither fold a write-ahead log into the file nor delete it: the file
+            // may be put aside as it is, log and all.
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            int persist = 1;
+            sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+        }
     }
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
@@ -120,9 +127,19 @@ SaveCheck::Outcome SaveCheck::run(const std::string& path) {
         return Outcome::SOUND;
     }
     const std::string aside = asideName(path);
+    // A journal or write-ahead log (with its index) beside the file belongs to it: its latest
+    // changes may be there, and beside a fresh save SQLite would discard the one or replay the
+    // other onto it.
+    const char* const companions[] = {"-journal", "-wal", "-shm"};
     std::error_code error;
+    std::error_code ignored;
     if (found.unreadable.empty()) {
         std::filesystem::copy_file(path, aside, error);
+        for (const char* suffix : companions) {
+            if (!error && std::filesystem::exists(path + suffix, ignored)) {
+                std::filesystem::copy_file(path + suffix, aside + suffix, error);
+            }
+        }
         if (error) {
             engine::log(
                 "error: the save \"%s\" fails SQLite's quick check (%s); copying it to \"%s\" "
@@ -144,15 +161,11 @@ SaveCheck::Outcome SaveCheck::run(const std::string& path) {
             path.c_str(), found.unreadable.c_str(), aside.c_str(), error.message().c_str());
         return Outcome::LEFT;
     }
-    // A journal or write-ahead log left beside it belongs to it: SQLite would discard the one
-    // or replay the other onto a new save. The log's index is rebuilt from the log.
-    std::error_code ignored;
-    for (const char* suffix : {"-journal", "-wal"}) {
+    for (const char* suffix : companions) {
         if (std::filesystem::exists(path + suffix, ignored)) {
             std::filesystem::rename(path + suffix, aside + suffix, ignored);
         }
     }
-    std::filesystem::remove(path + "-shm", ignored);
     engine::log(
         "error: the save \"%s\" cannot be read (%s); it was moved to \"%s\" and the game "
         "starts on a fresh save",

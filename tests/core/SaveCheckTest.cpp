@@ -145,6 +145,9 @@ TEST_F(SaveCheckTest, TheLogOfAnUnreadableSaveNeverComesBackIntoTheFreshOne) {
     start();
 
     EXPECT_TRUE(fs::exists(aside_));
+    EXPECT_EQ(bytesOf(aside_ + "-wal"), "its log");
+    // The index is SQLite's to rebuild; it only has to go along.
+    EXPECT_TRUE(fs::exists(aside_ + "-shm"));
     EXPECT_FALSE(db()->exist("user"));
     EXPECT_TRUE(db()->query("CREATE TABLE `user` (`gold`)"));
     EXPECT_NE(bytesOf(save_ + "-wal"), "its log");
