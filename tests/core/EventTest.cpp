@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/EventNames.h"
+#include "engine/base/Ref.h"
 #include "engine/event/EventDispatcher.h"
 
 namespace {
@@ -118,6 +119,8 @@ TEST(CustomEventTest, TypedHelpersWorkOnAnyDispatcher) {
 
     custom::centralDispatcher()->removeEventListener(kept);
     own->release();
+    // No frame runs here, so the listeners handed to the pool are freed now.
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 // What the compile-time check accepts: exactly the declared type, by value or reference, and

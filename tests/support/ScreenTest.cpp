@@ -14,6 +14,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/render/SdlRenderer.h"
 #include "home/QuitPop.h"
+#include "support/GlLibraries.h"
 
 namespace screen_test {
 
@@ -147,6 +148,7 @@ Screenshot ScreenTest::screenshot(const std::string& name) {
             ADD_FAILURE() << "no offscreen window (SDL_VIDEODRIVER=offscreen?): " << SDL_GetError();
             return shot;
         }
+        engine_test::keepGlLibrariesLoaded();
         director()->setOpenGLView(view);
     }
     stepFrames(1);
