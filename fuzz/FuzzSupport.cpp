@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
@@ -56,6 +57,15 @@ engine::Scene* scene() {
         director->mainLoop(0.0f);
     }
     return director->getRunningScene();
+}
+
+engine::Node* layoutOnScene(const uint8_t* data, size_t size) {
+    engine::Scene* running = scene();
+    writeInput(data, size, "input.csb");
+    engine::LayoutLoader::purgeCache();
+    engine::Node* root = engine::LayoutLoader::createNode("input.csb");
+    running->addChild(root);
+    return root;
 }
 
 void runFrames(int frames, float dt) {

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace engine {
+class Node;
 class Scene;
 }  // namespace engine
 
@@ -17,6 +18,9 @@ std::string writeInput(const uint8_t* data, size_t size, const std::string& name
 
 // The running scene of a headless director, made on first use.
 engine::Scene* scene();
+
+// The input as the layout file "input.csb" (read afresh), built and added to the scene.
+engine::Node* layoutOnScene(const uint8_t* data, size_t size);
 
 // Runs frames of `dt` seconds: updates, actions, timelines, the autorelease pool drained.
 void runFrames(int frames, float dt = 1.0f / 60.0f);

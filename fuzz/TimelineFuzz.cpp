@@ -3,14 +3,10 @@
 #include "engine/layout/LayoutFile.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/scene/Scene.h"
+#include "engine/scene/Node.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::Scene* scene = fuzz::scene();
-    fuzz::writeInput(data, size, "input.csb");
-    engine::LayoutLoader::purgeCache();
-    engine::Node* root = engine::LayoutLoader::createNode("input.csb");
-    scene->addChild(root);
+    engine::Node* root = fuzz::layoutOnScene(data, size);
     engine::Timeline* timeline = engine::LayoutLoader::createTimeline("input.csb");
     root->runAction(timeline);
     timeline->gotoFrameAndPlay(0, true);
