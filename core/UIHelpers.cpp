@@ -5,6 +5,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
 using engine::Color3B;
@@ -190,4 +191,12 @@ Label* yuanbaoLabelUpEffects(const std::string& text, Node* widget) {
 Label* yuanbaoLabelDownEffects(const std::string& text, Node* widget) {
     const Vec2 start = worldAbove(widget, Vec2(0, -50));
     return floatingText(text, start, start - Vec2(0, 100), LIGHT_GOLD);
+}
+
+engine::Scene* sceneWith(engine::Node* layer) {
+    engine::Scene* scene = engine::Scene::create();
+    if (layer) {
+        scene->addChild(layer);
+    }
+    return scene;
 }

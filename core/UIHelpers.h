@@ -9,6 +9,7 @@
 
 namespace engine {
 class Label;
+class Scene;
 }  // namespace engine
 
 // Helpers every screen uses on its layout trees. None of them keeps state.
@@ -50,6 +51,10 @@ void pressLook(engine::Node* picture, engine::Widget::TouchEventType type, float
                std::initializer_list<engine::Widget::TouchEventType> resets = {
                    engine::Widget::TouchEventType::ENDED,
                    engine::Widget::TouchEventType::CANCELED});
+
+// A new scene holding `layer` as its only child; an empty scene when `layer` is null (its set-up
+// failed). The createScene() of every scene layer.
+engine::Scene* sceneWith(engine::Node* layer);
 
 // Scales a layout made for the design width (1280) across the visible width, horizontally only.
 void stretchToVisibleWidth(engine::Node* node);

@@ -151,11 +151,7 @@ Main* Main::create(MainName name) {
 }
 
 engine::Scene* Main::createScene(MainName name) {
-    engine::Scene* scene = engine::Scene::create();
-    if (Main* layer = create(name)) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWith(create(name));
 }
 
 Node* Main::find(const std::string& name) const {

@@ -306,6 +306,13 @@ const LookedUp kLookedUp[] = {
     {"main2.csb", "button_5_off", "node"},
     {"flashsale.csb", "icon", "image"},
     {"flashsale.csb", "time", "text"},
+    {"loading1.csb", "Image_7", "node"},
+    {"loading1.csb", "LoadingBar_1", "loading-bar"},
+    {"choujiangdonghua.csb", "waiyuan", "node"},
+    {"choujiangdonghua.csb", "neiyuan", "node"},
+    {"choujiangdonghua.csb", "skipbutton", "button"},
+    {"choujiangdonghua.csb", "skipbuttonjia", "button"},
+    {"choujiangdonghua.csb", "generalname", "text"},
 };
 
 template <class T>
