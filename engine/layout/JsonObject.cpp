@@ -27,7 +27,15 @@ bool JsonObject::has(const char* key) const {
 }
 
 void JsonObject::problem(const std::string& text) const {
-    log("layout \"%s\": node \"%s\": %s", file_.c_str(), node_.c_str(), text.c_str());
+    // A path hundreds of levels deep is shown by its two ends.
+    constexpr size_t kEnd = 60;
+    std::string path = node_;
+    if (path.size() > 3 * kEnd) {
+        const size_t head = path.find('/', kEnd);
+        const size_t tail = path.rfind('/', path.size() - kEnd);
+        path = path.substr(0, head) + "/..." + path.substr(tail);
+    }
+    log("layout \"%s\": node \"%s\": %s", file_.c_str(), path.c_str(), text.c_str());
 }
 
 void JsonObject::wrongForm(const char* key, const char* expected) const {

@@ -2,6 +2,7 @@
 // refused or bounded with a log line that names it, and the game goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/layout/LayoutLoader.h"
@@ -124,7 +125,8 @@ TEST_F(HostileFilesTest, DeepLayoutsKeepTheNodesUpToTheLimit) {
     FileUtils::getInstance()->setSearchPaths({std::string(BRIMEL_FUZZ_CORPUS_DIR) + "/Layout"});
     ::testing::internal::CaptureStderr();
     engine::Node* node = engine::LayoutLoader::createNode("nested-children.csb");
-    ::testing::internal::GetCapturedStderr();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log.substr(0, 1000);
     int depth = 1;
     while (!node->getChildren().empty()) {
         node = node->getChildren().front();
