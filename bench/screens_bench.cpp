@@ -11,6 +11,7 @@
 #include "core/SearchPaths.h"
 #include "core/Table.h"
 #include "data/General.h"
+#include "data/Goods.h"
 #include "data/Lineup.h"
 #include "data/Singleton.h"
 #include "engine/layout/LayoutLoader.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "home/Main.h"
+#include "shop/Warehouse.h"
 
 namespace {
 
@@ -77,6 +79,26 @@ void BM_HomeSceneCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomeSceneCreate)->Unit(benchmark::kMillisecond);
+
+void BM_WarehouseCreate(benchmark::State& state) {
+    Game game;
+    for (int id = 1; id <= 6; ++id) {
+        data::Goods::getInstance()->UserGoodsPlus(id, 5);
+    }
+    engine::Scene* scene = engine::Scene::create();
+    Game::show(scene);
+    auto open = [scene] {
+        Warehouse* warehouse = Warehouse::create();
+        scene->addChild(warehouse);
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        warehouse->removeFromParent();
+    };
+    open();  // pictures and layouts cached
+    for (auto _ : state) {
+        open();
+    }
+}
+BENCHMARK(BM_WarehouseCreate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

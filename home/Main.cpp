@@ -52,6 +52,7 @@
 #include "home/Setting.h"
 #include "home/YuanbaoPop.h"
 #include "sdk/MobClickCpp.h"
+#include "shop/Warehouse.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -289,6 +290,7 @@ Main::Screens& Main::screens() {
     static Screens makers = [] {
         Screens built;
         built.settings = [] { return Setting::create(); };
+        built.warehouse = [] { return Warehouse::create(); };
         return built;
     }();
     return makers;
