@@ -62,7 +62,7 @@ JinBiBaoXiang* JinBiBaoXiang::create(int goodsId) {
 }
 
 JinBiBaoXiang::~JinBiBaoXiang() {
-    for (auto* list : {&pool_, &track_, &won_}) {
+    for (auto* list : {&pool_, &track_, &flying_, &won_}) {
         for (Prize& prize : *list) {
             prize.widget->release();
         }
@@ -285,10 +285,16 @@ void JinBiBaoXiang::getPrice() {
         won_[won_.size() - 2].widget->runAction(
             engine::Sequence::create(engine::FadeOut::create(0.2f), engine::Hide::create()));
     }
+    // Kept while it flies, so a chest closed meanwhile still releases it.
     const Prize flying = chosen_;
+    flying_.push_back(flying);
     flying.widget->runAction(engine::Sequence::create(
         engine::MoveTo::create(0.5f, placeOf("get1") + PRIZE_LIFT),
-        engine::CallFunc::create([this, flying] { won_.push_back(flying); })));
+        engine::CallFunc::create([this, flying] {
+            flying_.erase(std::find_if(flying_.begin(), flying_.end(),
+                                       [&](const Prize& p) { return p.widget == flying.widget; }));
+            won_.push_back(flying);
+        })));
 
     const Prize next = track_.front();
     Prize refill = makePrize(middle_, next.amount, textOf(next.widget)->getString());

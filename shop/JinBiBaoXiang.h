@@ -56,6 +56,7 @@ class JinBiBaoXiang : public PopBase, public custom::Event {
     engine::Widget* bubble_ = nullptr;
     std::vector<Prize> pool_;
     std::vector<Prize> track_;
+    std::vector<Prize> flying_;  // credited, on their way to the won place
     std::vector<Prize> won_;
     Prize chosen_;
     engine::Sprite* light_ = nullptr;
