@@ -38,6 +38,7 @@ class Boss : public ChariotUnit {
     int getAttack() const { return attack_; }
     int getMaxHP() const { return maxHP_; }
     int getHP() const { return hp_; }
+    bool getBingShuang() const { return frozen_; }
 
     // Shows the general's line over the chariot for a while; nothing for an empty line.
     void Dialogue();

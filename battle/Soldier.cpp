@@ -202,6 +202,11 @@ bool Soldier::init() {
     return true;
 }
 
+void Soldier::onExit() {
+    clearTargets();
+    Layer::onExit();
+}
+
 void Soldier::initData() {
     const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
     SoldierBook& book = SoldierBook::current();

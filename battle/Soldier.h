@@ -70,6 +70,9 @@ class Soldier : public engine::Layer, public custom::Event {
     ~Soldier() override;
 
     bool init() override;
+    // Off the battlefield the soldier lets its target go: two soldiers fighting each other hold
+    // each other.
+    void onExit() override;
     void initData();
     // The enemy skills reach soldiers through the battle, not by listening.
     void initEnemySkillListener() {}

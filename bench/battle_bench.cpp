@@ -5,9 +5,14 @@
 #include <memory>
 
 #include "PackagedDatabase.h"
+#include "battle/Battle.h"
+#include "battle/Boss.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierBook.h"
 #include "core/SearchPaths.h"
+#include "data/General.h"
+#include "data/Level.h"
+#include "data/Lineup.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Node.h"
@@ -62,6 +67,68 @@ void BM_SoldierCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SoldierCreate)->Unit(benchmark::kMicrosecond);
+
+// A full line-up of five generals, on stage 4-1 (three enemy generals).
+void lineUpFive() {
+    data::General* generals = data::General::getInstance();
+    const char* slots[] = {"maingeneralid", "assistant1generalid", "assistant2generalid",
+                           "assistant3generalid", "assistant4generalid"};
+    for (int k = 0; k < 5; ++k) {
+        data::Lineup::getInstance()->setLineup(slots[k], generals->UserGeneralPlus(k + 1, 1));
+    }
+    data::Level::getInstance()->startBattle(401, 0);
+}
+
+// The battle scene built and shown for one frame, as the stage selection opens it.
+void BM_BattleSceneCreate(benchmark::State& state) {
+    Field field;
+    lineUpFive();
+    engine::Director* director = engine::Director::getInstance();
+    director->replaceScene(Battle::createScene());  // pictures and layouts cached
+    director->mainLoop(1.0f / 60);
+    for (auto _ : state) {
+        director->replaceScene(Battle::createScene());
+        director->mainLoop(1.0f / 60);
+    }
+}
+BENCHMARK(BM_BattleSceneCreate)->Unit(benchmark::kMillisecond);
+
+// One frame of the battle: `range(0)` soldiers, half on each side, fighting on the four lanes
+// (too strong to fall) and three enemy chariots; the controller's update and every unit's
+// actions.
+void BM_BattleFrame(benchmark::State& state) {
+    Field field;
+    lineUpFive();
+    engine::Director* director = engine::Director::getInstance();
+    Battle* battle = Battle::create();
+    field.scene->addChild(battle);
+    for (int number = 1; number <= 3; ++number) {
+        battle->addBoss(number);
+    }
+    const int perSide = static_cast<int>(state.range(0)) / 2;
+    battle->addHelper(perSide, 1, 2);
+    battle->addEnemyHelper(perSide, 2, 1);
+    const float width = director->getVisibleSize().width;
+    for (int side = 0; side < 2; ++side) {
+        const SoldierList& list =
+            side == 0 ? battle->getPlayerSoldiers() : battle->getEnemySoldiers();
+        for (size_t i = 0; i < list.size(); ++i) {
+            Soldier* soldier = list[i];
+            // Spread over the middle of the field, the sides facing each other.
+            const float x = width * 0.3f + static_cast<float>(i % 50) * width * 0.008f;
+            soldier->setPositionX(side == 0 ? x : width - x);
+            soldier->wuDi(1000000);
+        }
+    }
+    battle->scheduleUpdate();
+    for (int frame = 0; frame < 120; ++frame) {
+        director->mainLoop(1.0f / 60);  // into the fight
+    }
+    for (auto _ : state) {
+        director->mainLoop(1.0f / 60);
+    }
+}
+BENCHMARK(BM_BattleFrame)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -37,11 +37,6 @@ class SoldierTest : public battle_test::BattleFixture {
         recordSenders(DELETE_DIAN);
         events.listen(ADD_BINGLIANG);
     }
-    void TearDown() override {
-        custom::Random::clearScript();
-        BattleFixture::TearDown();
-    }
-
     Soldier* spawn(int id, bool enemy, const Vec2& at = Vec2(600, 177), int lane = 0,
                    const VariantMap& leader = kLeader, bool helper = false) {
         Soldier* soldier = Soldier::create(leader, id, lane, enemy, id >= 100, helper);

@@ -1,7 +1,10 @@
 #include "support/BattleFixture.h"
 
+#include "battle/Battle.h"
 #include "battle/SoldierBook.h"
+#include "core/Event.h"
 #include "core/EventNames.h"
+#include "core/Random.h"
 #include "data/General.h"
 #include "data/Level.h"
 #include "data/Lineup.h"
@@ -22,6 +25,7 @@ void BattleFixture::SetUp() {
 }
 
 void BattleFixture::TearDown() {
+    custom::Random::clearScript();
     events.stopListening();
     senderListeners_.removeAllListeners();
     ScreenTest::TearDown();
@@ -37,6 +41,28 @@ int BattleFixture::lineUp(const std::string& slot, int gid, int level) {
 
 void BattleFixture::startStage(int stageId, int difficulty) {
     data::Level::getInstance()->startBattle(stageId, difficulty);
+}
+
+Battle* BattleFixture::openBattle(int stageId, int difficulty) {
+    startStage(stageId, difficulty);
+    battle = Battle::create();
+    scene()->addChild(battle);
+    step(0.02f);
+    return battle;
+}
+
+void BattleFixture::fight() {
+    custom::send(GAME_START);
+}
+
+void BattleFixture::seed(long value) {
+    custom::Random::clearScript();
+    custom::Random::seed(value);
+}
+
+void BattleFixture::tapAt(const engine::Vec2& at, const engine::Vec2& slide) {
+    touches().began(1, at);
+    touches().ended(1, at + slide);
 }
 
 }  // namespace battle_test

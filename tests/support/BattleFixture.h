@@ -6,6 +6,8 @@
 #include "core/Event.h"
 #include "support/ScreenTest.h"
 
+class Battle;
+
 namespace engine {
 class Layer;
 class Node;
@@ -33,6 +35,18 @@ class BattleFixture : public screen_test::ScreenTest {
     int lineUp(const std::string& slot, int gid, int level = 1);
     // Makes the stage current as the stage selection does.
     void startStage(int stageId, int difficulty = 0);
+    // The battle of `stageId` as the stage selection opens it (data::Level::startBattle), with
+    // its enemy provisions set; nothing is spawned and no frame runs until fight(). Line up the
+    // generals first: the player's chariot reads them.
+    Battle* openBattle(int stageId, int difficulty = 0);
+    // "GAME_START" as the countdown sends it: no curtain, no dialogue.
+    void fight();
+    // The game's draws from a fixed seed, nothing scripted: every draw counts, those of visual
+    // effects too.
+    void seed(long value);
+    // A touch that goes down at `at` and comes up `slide` away.
+    void tapAt(const engine::Vec2& at, const engine::Vec2& slide = engine::Vec2());
+
     // Keeps the unit that sends each `name` from now on in `senders`: the units that announce a
     // shot send themselves.
     template <class Unit>
@@ -41,6 +55,8 @@ class BattleFixture : public screen_test::ScreenTest {
     }
 
     std::vector<void*> senders;
+
+    Battle* battle = nullptr;
 
   private:
     Visible visible_;
