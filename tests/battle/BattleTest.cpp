@@ -109,8 +109,6 @@ TEST_F(BattleTest, EnemyProvisionsByChapter) {
         EXPECT_EQ(events.of(ADD_BINGLIANG2).back().value.asInt(), c.start);
         step(5);  // nothing before the start
         EXPECT_EQ(battle->getEnemyProvisions(), c.start);
-        battle->pause();  // keep the groups from paying
-        battle->resume();
         fight();
         step(c.seconds - 0.05f);
         EXPECT_EQ(battle->getEnemyProvisions(), c.start);
