@@ -11,7 +11,7 @@
 #include "battle/HuBen.h"
 #include "battle/JianTa.h"
 #include "battle/LiBa.h"
-#include "battle/SoldierBook.h"
+#include "battle/BattleBook.h"
 #include "battle/UnitEffects.h"
 #include "battle/UnitList.h"
 #include "core/Event.h"
@@ -186,7 +186,7 @@ bool Battle::init() {
         return false;
     }
     visible_ = engine::Director::getInstance()->getVisibleSize();
-    SoldierBook::startBattle();
+    BattleBook::startBattle();
     data::Music::getInstance()->playBGM(1);
     paused_ = false;
 

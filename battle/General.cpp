@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/BattleBook.h"
 #include "battle/UnitEffects.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
@@ -232,7 +233,9 @@ void General::hurt(float attack, int, int critChance, float critDamage) {
     data::Music::getInstance()->playEffect(data::Music::HURT);
     engine::VariantMap row =
         data::Chariot::getInstance()->getChariotByCidAndQuality(cid_, quality_);
-    const int dodge = static_cast<int>(row["shanbi"].asFloat() + coe(COE_DODGE) * 100);
+    // Read per hit, so from the battle's book rather than the player's table.
+    const int dodge =
+        static_cast<int>(row["shanbi"].asFloat() + BattleBook::current().coe(COE_DODGE) * 100);
     if (custom::Random::below(100) < dodge) {
         showMark("shanbi.png");
         return;

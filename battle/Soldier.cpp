@@ -9,7 +9,7 @@
 #include "battle/Caller.h"
 #include "battle/General.h"
 #include "battle/LiBa.h"
-#include "battle/SoldierBook.h"
+#include "battle/BattleBook.h"
 #include "battle/UnitEffects.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
@@ -209,7 +209,7 @@ void Soldier::onExit() {
 
 void Soldier::initData() {
     const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
-    SoldierBook& book = SoldierBook::current();
+    BattleBook& book = BattleBook::current();
     const engine::VariantMap& row = book.row(id_, large_);
     auto column = [&row](const char* name) {
         auto found = row.find(name);
@@ -858,7 +858,7 @@ void Soldier::setNuJi(int seconds, float bonus) {
     stopActionByTag(NUJI_TAG);
     tips_.removeTagged(this, NUJI_TAG);
     nuJi_ = true;
-    const int lasting = static_cast<int>(seconds + SoldierBook::current().coe(COE_NUJI));
+    const int lasting = static_cast<int>(seconds + BattleBook::current().coe(COE_NUJI));
     addBadge(TipsName::baojilv, lasting, static_cast<int>(bonus * 100), NUJI_TAG);
     runAfter(
         this, static_cast<float>(lasting),

@@ -8,7 +8,7 @@
 #include "battle/Battle.h"
 #include "battle/Boss.h"
 #include "battle/Soldier.h"
-#include "battle/SoldierBook.h"
+#include "battle/BattleBook.h"
 #include "core/SearchPaths.h"
 #include "data/General.h"
 #include "data/Level.h"
@@ -33,7 +33,7 @@ class Field {
         director->runWithScene(scene);
         battlefield = engine::Node::create();
         scene->addChild(battlefield);
-        SoldierBook::startBattle();
+        BattleBook::startBattle();
     }
     ~Field() {
         engine::Director::reset();

@@ -1,7 +1,7 @@
 #include "support/BattleFixture.h"
 
 #include "battle/Battle.h"
-#include "battle/SoldierBook.h"
+#include "battle/BattleBook.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/Random.h"
@@ -16,7 +16,7 @@ void BattleFixture::SetUp() {
     ScreenTest::SetUp();
     useVisible(visible_);
     // Each case is a battle of its own, on a fresh database.
-    SoldierBook::startBattle();
+    BattleBook::startBattle();
     sceneLayer_ = engine::Layer::create();
     scene()->addChild(sceneLayer_);
     battlefield_ = engine::Node::create();

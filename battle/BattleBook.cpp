@@ -1,18 +1,18 @@
-#include "battle/SoldierBook.h"
+#include "battle/BattleBook.h"
 
 #include "data/Skillenhance.h"
 #include "data/Soldier.h"
 
-SoldierBook& SoldierBook::current() {
-    static SoldierBook book;
+BattleBook& BattleBook::current() {
+    static BattleBook book;
     return book;
 }
 
-void SoldierBook::startBattle() {
-    current() = SoldierBook();
+void BattleBook::startBattle() {
+    current() = BattleBook();
 }
 
-const engine::VariantMap& SoldierBook::row(int id, bool large) {
+const engine::VariantMap& BattleBook::row(int id, bool large) {
     auto found = rows_.find({large, id});
     if (found == rows_.end()) {
         data::Soldier* soldiers = data::Soldier::getInstance();
@@ -24,7 +24,7 @@ const engine::VariantMap& SoldierBook::row(int id, bool large) {
     return found->second;
 }
 
-float SoldierBook::coe(int seid) {
+float BattleBook::coe(int seid) {
     auto found = coes_.find(seid);
     if (found == coes_.end()) {
         found = coes_.emplace(seid, data::Skillenhance::getInstance()->getPlayerCoe(seid)).first;

@@ -5,13 +5,14 @@
 
 #include "engine/base/Variant.h"
 
-// The soldier rows and the combination-skill bonuses that soldiers read, looked up once per
-// battle: a group of N kinds brings N × N soldiers, and no table they come from changes while a
-// battle runs. Each battle starts a fresh book, so a bonus raised between battles counts.
-class SoldierBook {
+// The soldier rows and the combination-skill bonuses the battle's units read as they spawn and
+// are hit, looked up once per battle: a group of N kinds brings N × N soldiers, the frame reads
+// no table, and no table they come from changes while a battle runs. Each battle starts a fresh
+// book, so a bonus raised between battles counts.
+class BattleBook {
   public:
     // The book of the running battle (or of the units under test).
-    static SoldierBook& current();
+    static BattleBook& current();
     // Forgets every row and bonus: the next soldier reads them anew.
     static void startBattle();
 
