@@ -19,6 +19,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "home/Main.h"
+#include "shop/Mission.h"
 #include "shop/Warehouse.h"
 
 namespace {
@@ -99,6 +100,23 @@ void BM_WarehouseCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WarehouseCreate)->Unit(benchmark::kMillisecond);
+
+void BM_MissionCreate(benchmark::State& state) {
+    Game game;
+    engine::Scene* scene = engine::Scene::create();
+    Game::show(scene);
+    auto open = [scene] {
+        ::Mission* missions = ::Mission::create();
+        scene->addChild(missions);
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        missions->removeFromParent();
+    };
+    open();  // pictures and layouts cached
+    for (auto _ : state) {
+        open();
+    }
+}
+BENCHMARK(BM_MissionCreate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,13 +1,21 @@
 #include "data/Mail.h"
 
+#include <functional>
+#include <vector>
+
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/EventNames.h"
 #include "core/SqlQuote.h"
+#include "data/Fragment.h"
 #include "data/GameServer.h"
+#include "data/General.h"
+#include "data/Goods.h"
 #include "data/ServerReply.h"
 #include "data/Shared.h"
+#include "data/User.h"
 #include "engine/base/Log.h"
+#include "sdk/MobClickCpp.h"
 
 namespace data {
 
@@ -142,6 +150,72 @@ void Mail::deleteAllMails() {
                           "`)") &&
                db_->query(std::string("DELETE FROM `") + TABLE_USER_REVMAIL_CONTENTS + "`");
     });
+}
+
+namespace {
+
+// The analytics item name and price of the chariot parts, goods 1 to 4.
+struct PartBonus {
+    const char* item;
+    double price;
+};
+constexpr PartBonus PART_BONUSES[] = {
+    {"LV", 100.0}, {"LAN", 300.0}, {"ZI", 600.0}, {"CHENG", 1000.0}};
+
+}  // namespace
+
+bool Mail::receiveAttachments(int mid) {
+    std::vector<std::function<void()>> reports;
+    const bool taken = db_->transaction([&] {
+        db_->query(
+            std::string("UPDATE `") + TABLE_USER_REVMAIL_CONTENTS +
+            "` SET `isreceive` = 1 WHERE `isreceive` = 0 AND `mid` = " + std::to_string(mid));
+        if (db_->changes() != 1) {
+            return false;
+        }
+        for (const engine::Variant& row : getAttachementContents(mid)) {
+            engine::VariantMap attachment = row.asVariantMap();
+            const std::string type = attachment["type"].asString();
+            const int index = attachment["index"].asInt();
+            const int num = attachment["num"].asInt();
+            bool granted = true;
+            if (num < 0) {
+                continue;
+            }
+            if (type == "other" && index == 1) {
+                granted = User::getInstance()->goldPlus(num);
+            } else if (type == "other" && index == 2) {
+                granted = User::getInstance()->yuanbaoPlus(num);
+                reports.push_back([num] { umeng::MobClickCpp::bonus(num, 1); });
+            } else if (type == "goods" && index >= 1 && index <= 5) {
+                granted = Goods::getInstance()->UserGoodsPlus(index, num);
+                if (index <= 4) {
+                    const PartBonus bonus = PART_BONUSES[index - 1];
+                    reports.push_back([bonus, num] {
+                        umeng::MobClickCpp::bonus(bonus.item, num, bonus.price, 1);
+                    });
+                }
+            } else if (type == "general") {
+                for (int k = 0; k < num && granted; ++k) {
+                    granted = General::getInstance()->UserGeneralPlus(index) != 0;
+                }
+            } else if (type == "generalFragment") {
+                granted = Fragment::getInstance()->insertFragment(index, num);
+            }
+            if (!granted) {
+                return false;
+            }
+        }
+        deleteAttachementContents(mid);
+        return true;
+    });
+    if (taken) {
+        General::getInstance()->updateUserGeneralList();
+        for (const auto& report : reports) {
+            report();
+        }
+    }
+    return taken;
 }
 
 void Mail::deleteAttachementContents(int mid) {

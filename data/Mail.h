@@ -47,6 +47,13 @@ class Mail : public Singleton<Mail>, public custom::LibDate {
     void setMailIsreceive(int value, int mid);
     int getMailIsreceive(int mid);
 
+    // Takes the attachments of mail `mid`, once, as one unit: the mail is marked taken, each
+    // attachment granted (gold, yuanbao, goods, generals, fragments; a negative amount grants
+    // nothing) and the attachment rows deleted. The yuanbao and goods 1 to 4 are reported as
+    // bonuses after the commit. False, with nothing changed, for a mail taken already, not
+    // stored, or a grant that could not be written.
+    bool receiveAttachments(int mid);
+
     // Each deletes the mails' attachments with them.
     void deleteAMail(int id);
     void deleteAllMails();

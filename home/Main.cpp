@@ -52,6 +52,8 @@
 #include "home/Setting.h"
 #include "home/YuanbaoPop.h"
 #include "sdk/MobClickCpp.h"
+#include "shop/Mail.h"
+#include "shop/Mission.h"
 #include "shop/Warehouse.h"
 
 using engine::Node;
@@ -291,6 +293,8 @@ Main::Screens& Main::screens() {
         Screens built;
         built.settings = [] { return Setting::create(); };
         built.warehouse = [] { return Warehouse::create(); };
+        built.mail = [] { return Mail::create(); };
+        built.mission = [] { return Mission::create(); };
         return built;
     }();
     return makers;
