@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,7 +34,7 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60;
 // Far beyond any start: a start that never arrives stops the benchmark instead of hanging it.
-constexpr int MAX_FRAMES = 60 * 60;
+constexpr auto GIVE_UP = std::chrono::seconds(60);
 
 std::string makeWritableDir() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -79,7 +80,8 @@ bool startTo() {
         return false;
     }
     engine::Director* director = engine::Director::getInstance();
-    for (int frame = 0; frame < MAX_FRAMES; ++frame) {
+    const auto giveUp = std::chrono::steady_clock::now() + GIVE_UP;
+    while (std::chrono::steady_clock::now() < giveUp) {
         director->mainLoop(FRAME);
         if (running<Screen>()) {
             return true;
