@@ -6,6 +6,7 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
 using engine::Color3B;
@@ -199,4 +200,10 @@ engine::Scene* sceneWith(engine::Node* layer) {
         scene->addChild(layer);
     }
     return scene;
+}
+
+void setChildText(engine::Node* root, const std::string& name, const std::string& text) {
+    if (auto* label = seekChildByNameWithRetType<engine::Text>(root, name)) {
+        label->setString(text);
+    }
 }

@@ -28,6 +28,9 @@ T* seekChildByNameWithRetType(engine::Node* node, const std::string& name) {
     return dynamic_cast<T*>(seekChildByName(node, name));
 }
 
+// Shows `text` in the text widget `name` of the tree under `root`; nothing when there is none.
+void setChildText(engine::Node* root, const std::string& name, const std::string& text);
+
 // Pauses the tree under `node` (inclusive) except nodes tagged PAUSE_EXEMPT_TAG; the children of
 // an exempt node are still paused unless exempt themselves.
 void pauseAllChildren(engine::Node* node);

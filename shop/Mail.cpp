@@ -22,12 +22,6 @@ namespace {
 
 constexpr int DETAIL_DEPTH = 1;
 
-void setText(engine::Node* root, const std::string& name, const std::string& text) {
-    if (auto* label = seekChildByNameWithRetType<engine::Text>(root, name)) {
-        label->setString(text);
-    }
-}
-
 }  // namespace
 
 Mail* Mail::create() {
@@ -70,8 +64,8 @@ void Mail::addMailFromServer() {
         Widget* widget = model->clone();
         widget->setTag(tag++);
         list_->pushBackCustomItem(widget);
-        setText(widget, "mailbody", mail["subject"].asString());
-        setText(widget, "mailtime", fetched);
+        setChildText(widget, "mailbody", mail["subject"].asString());
+        setChildText(widget, "mailtime", fetched);
         for (auto [name, callback] : {std::pair{"receivebutton", &Mail::receivemailCallback},
                                       std::pair{"deletebutton", &Mail::deletemailCallback}}) {
             if (auto* button = seekChildByNameWithRetType<engine::Button>(widget, name)) {

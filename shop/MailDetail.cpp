@@ -26,12 +26,6 @@ constexpr float CELL_RAISE = 15;
 // The square of a general's portrait that cards show.
 const engine::Rect PORTRAIT_FACE(100, 110, 120, 120);
 
-void setText(engine::Node* root, const std::string& name, const std::string& text) {
-    if (auto* label = seekChildByNameWithRetType<engine::Text>(root, name)) {
-        label->setString(text);
-    }
-}
-
 engine::VariantMap mailOf(int mid) {
     for (const engine::Variant& stored : data::Mail::getInstance()->getLocalMailContents()) {
         if (stored.asVariantMap().at("mid").asInt() == mid) {
@@ -70,9 +64,9 @@ bool MailDetail::init(int mid) {
     addChild(root_);
     // The texts are the opened mail's own, whatever its row.
     engine::VariantMap mail = mailOf(mid);
-    setText(root_, "subject", mail["subject"].asString());
-    setText(root_, "body", mail["body"].asString());
-    setText(root_, "time", mail["time"].asString());
+    setChildText(root_, "subject", mail["subject"].asString());
+    setChildText(root_, "body", mail["body"].asString());
+    setChildText(root_, "time", mail["time"].asString());
     onTouch(close, this, &MailDetail::closeCallback);
     onTouch(take, this, &MailDetail::getCallback);
     auto* taken = seekChildByNameWithRetType<Widget>(root_, "yilingqu");
@@ -98,7 +92,7 @@ bool MailDetail::init(int mid) {
     for (auto it = attachments.begin(); it != attachments.end(); ++it) {
         if (it->asVariantMap().at("key").asString() == "other_index_1") {
             seekChildByName(root_, "coin")->setVisible(true);
-            setText(root_, "coinnumber", it->asVariantMap().at("num").asString());
+            setChildText(root_, "coinnumber", it->asVariantMap().at("num").asString());
             attachments.erase(it);
             break;
         }
@@ -119,7 +113,7 @@ void MailDetail::addCell(Widget* model, const engine::VariantMap& attachment) {
     cellParent_->addChild(cell);
     ++cells_;
     engine::VariantMap a = attachment;
-    setText(cell, "attachementnumber", a["num"].asString());
+    setChildText(cell, "attachementnumber", a["num"].asString());
     auto* frame = seekChildByNameWithRetType<engine::ImageView>(cell, "Image_5");
     if (!frame) {
         return;
@@ -136,22 +130,22 @@ void MailDetail::addCell(Widget* model, const engine::VariantMap& attachment) {
     };
     if (key == "other_index_2") {
         iconOf("30yuanbao.png", 1.1f);
-        setText(cell, "attachementname", "元宝");
+        setChildText(cell, "attachementname", "元宝");
     } else if (type == "goods" && key.rfind("goods_id_", 0) == 0) {
         // Any goods the catalogue holds: its own picture and name.
         engine::VariantMap goods =
             data::Goods::getInstance()->getGoodsByGoodsid(std::atoi(key.c_str() + 9));
         if (!goods.empty()) {
             iconOf(goods["goods_photo"].asString(), 0.9f);
-            setText(cell, "attachementname", goods["goods_name"].asString());
+            setChildText(cell, "attachementname", goods["goods_name"].asString());
         }
     } else if (type == "general" || type == "generalFragment") {
         engine::VariantMap general =
             data::General::getInstance()->getGeneralByGID(a["index"].asInt());
         iconOf(general["photoname"].asString(), 0.6f);
         icon->setTextureRect(PORTRAIT_FACE);
-        setText(cell, "attachementname",
-                general["name"].asString() + (type == "generalFragment" ? "碎片" : ""));
+        setChildText(cell, "attachementname",
+                     general["name"].asString() + (type == "generalFragment" ? "碎片" : ""));
     }
 }
 

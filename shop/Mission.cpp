@@ -51,12 +51,6 @@ constexpr int COUNTED_MISSIONS = 100;
 constexpr int GOLD_REWARD = 1;
 constexpr int YUANBAO_REWARD = 2;
 
-void setText(Node* root, const std::string& name, const std::string& text) {
-    if (auto* label = seekChildByNameWithRetType<engine::Text>(root, name)) {
-        label->setString(text);
-    }
-}
-
 void show(Node* root, const std::string& name, bool visible) {
     if (Node* node = seekChildByName(root, name)) {
         node->setVisible(visible);
@@ -178,11 +172,11 @@ void Mission::fillRow(Node* row, int mid) {
 
 void Mission::fillRow(Node* row, engine::VariantMap mission, engine::VariantMap panel) {
     const int mid = mission["mid"].asInt();
-    setText(row, "name", mission["name"].asString());
+    setChildText(row, "name", mission["name"].asString());
     show(row, "Image_6", mission["type"].asInt() != 1);
     picture(row, "Image_5", mission["missionpic"].asString());
     picture(row, "Image_1", mission["rewardpic"].asString());
-    setText(row, "Text_2", mission["num"].asString());
+    setChildText(row, "Text_2", mission["num"].asString());
 
     std::string detail = mission["detail"].asString();
     std::string reward = mission["rewarddetail"].asString();
@@ -197,12 +191,12 @@ void Mission::fillRow(Node* row, engine::VariantMap mission, engine::VariantMap 
             data::Skill::getInstance()->getSkillByID(mission["data"].asInt())["name"].asString() +
             mission["detail2"].asString();
     }
-    setText(row, "detail", detail);
-    setText(row, "Text_1", reward);
+    setChildText(row, "detail", detail);
+    setChildText(row, "Text_1", reward);
 
     const int progress = panel["progress"].asInt();
     const bool isFinished = progress >= mission["total"].asInt();
-    setText(row, "progress", std::to_string(progress) + "/" + mission["total"].asString());
+    setChildText(row, "progress", std::to_string(progress) + "/" + mission["total"].asString());
     if (mid > COUNTED_MISSIONS) {
         show(row, "progress_1", false);
         show(row, "progress", !isFinished);

@@ -28,12 +28,6 @@ constexpr int DETAIL_DEPTH = 22;
 // Army tokens: their picture is drawn smaller in the cell.
 constexpr int TOKEN_GOODS = 5;
 
-void setText(engine::Node* root, const std::string& name, const std::string& text) {
-    if (auto* label = seekChildByNameWithRetType<engine::Text>(root, name)) {
-        label->setString(text);
-    }
-}
-
 // The cell and its frame share the name "item": look below the cell.
 engine::ImageView* frameOf(engine::Node* cell) {
     for (engine::Node* child : cell->getChildren()) {
@@ -101,8 +95,8 @@ bool Warehouse::init() {
                 icon->setScale(0.6f);
             }
         }
-        setText(cell, "name", row["goods_name"].asString());
-        setText(cell, "num", std::to_string(goods->getGoodsNumByGoodsid(id)));
+        setChildText(cell, "name", row["goods_name"].asString());
+        setChildText(cell, "num", std::to_string(goods->getGoodsNumByGoodsid(id)));
         cell->setTouchEnabled(true);
         cell->addTouchEventListener(
             [this, id](engine::Ref* sender, TouchType type) { selectIcon(sender, type, id); });
@@ -112,9 +106,9 @@ bool Warehouse::init() {
 
     addListener(AFTER_SALE_GOODS, [this](engine::VariantMap sale) {
         if (engine::Node* cell = selectedCell()) {
-            setText(cell, "num",
-                    std::to_string(
-                        data::Goods::getInstance()->getGoodsNumByGoodsid(sale["goodsid"].asInt())));
+            setChildText(cell, "num",
+                         std::to_string(data::Goods::getInstance()->getGoodsNumByGoodsid(
+                             sale["goodsid"].asInt())));
         }
     });
     addListener(JINBIBAOXIANG, [this](int left) {
@@ -122,7 +116,7 @@ bool Warehouse::init() {
             if (left == 0) {
                 cell->setVisible(false);
             } else {
-                setText(cell, "num", std::to_string(left));
+                setChildText(cell, "num", std::to_string(left));
             }
         }
     });
