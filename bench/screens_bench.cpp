@@ -12,12 +12,15 @@
 #include "core/Table.h"
 #include "data/General.h"
 #include "data/Goods.h"
+#include "data/Level.h"
 #include "data/Lineup.h"
 #include "data/Singleton.h"
+#include "data/User.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "home/Level.h"
 #include "home/Main.h"
 #include "shop/Mission.h"
 #include "shop/Warehouse.h"
@@ -117,6 +120,20 @@ void BM_MissionCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MissionCreate)->Unit(benchmark::kMillisecond);
+
+// A returning player in chapter 3: every card's row, general and photo looked up three times.
+void BM_LevelSceneCreate(benchmark::State& state) {
+    Game game;
+    data::User::getInstance()->endNewHand();
+    data::Level* levels = data::Level::getInstance();
+    levels->setUserLevelProgess(0, 305);
+    levels->setUserPreviusInfomation(0, 305);
+    Game::show(Level::createScene());  // pictures and layouts cached
+    for (auto _ : state) {
+        Game::show(Level::createScene());
+    }
+}
+BENCHMARK(BM_LevelSceneCreate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -48,6 +48,7 @@
 #include "home/BuyYuanbao.h"
 #include "home/CoinPop.h"
 #include "home/GeneralPop.h"
+#include "home/Level.h"
 #include "home/NewHandDialogue.h"
 #include "home/Setting.h"
 #include "home/YuanbaoPop.h"
@@ -295,6 +296,7 @@ Main::Screens& Main::screens() {
         built.warehouse = [] { return Warehouse::create(); };
         built.mail = [] { return Mail::create(); };
         built.mission = [] { return Mission::create(); };
+        built.stageSelection = [] { return Level::createScene(); };
         return built;
     }();
     return makers;
