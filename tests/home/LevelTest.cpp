@@ -457,6 +457,15 @@ TEST_F(LevelTest, Screenshot) {
     tap(seekChildByName(card(0, 3), "Button_1"));
     step(0.5f);
     screenshot("LevelTips");
-}
 
+    setGuideProgress(1);
+    setProgress(0, 0);
+    setLast(0, 0);
+    open();
+    const screen_test::Screenshot guided = screenshot("LevelGuide");
+    // The hole shows the battle button as it is; beside the card the mask darkens.
+    const Vec2 battle = worldCentre(seekChildByName(card(0, 1), "Button_5_Copy"));
+    const Vec2 beside = worldCentre(seekChildByName(card(0, 3), "Button_5_Copy"));
+    EXPECT_GT(guided.at(battle).r, guided.at(beside).r + 40);
+}
 }  // namespace
