@@ -21,6 +21,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "home/Level.h"
+
+#include "home/Lineup.h"
 #include "home/Main.h"
 #include "shop/Mission.h"
 #include "shop/Warehouse.h"
@@ -134,6 +136,49 @@ void BM_LevelSceneCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelSceneCreate)->Unit(benchmark::kMillisecond);
+
+// The line-up over a running scene for a player past the guide with state.range(0) generals of
+// forty kinds, the first five in the line-up: made, added, and its first frame with the list.
+void BM_LineupCreate(benchmark::State& state) {
+    Game game;
+    data::General* generals = data::General::getInstance();
+    data::Lineup* lineup = data::Lineup::getInstance();
+    data::User* user = data::User::getInstance();
+    for (auto mark : {data::User::firstlineup, data::User::issecondlineup, data::User::leftcao,
+                      data::User::rightcao}) {
+        user->setNewHandbyMark(mark, 0);
+    }
+    const char* slots[] = {MAINGENERALID, ASSISTANT1GENERALID, ASSISTANT2GENERALID,
+                           ASSISTANT3GENERALID, ASSISTANT4GENERALID};
+    for (int k = 1; k <= 4; ++k) {
+        lineup->setUgStatus("ug" + std::to_string(k) + "_status", 1);
+    }
+    for (int n = 0; n < state.range(0); ++n) {
+        const int id = generals->UserGeneralPlus(n % 40 + 1, n % 9 + 1);
+        generals->setGeneralLevel(id, n % 60 + 1);
+        if (n < 5) {
+            lineup->setLineup(slots[n], id);
+        }
+    }
+    engine::Scene* scene = engine::Scene::create();
+    Game::show(scene);
+    engine::Director* director = engine::Director::getInstance();
+    auto once = [&] {
+        Lineup* screen = Lineup::create();
+        scene->addChild(screen);
+        director->mainLoop(1.0f / 60);
+        return screen;
+    };
+    once()->removeFromParent();  // pictures and layouts cached
+    for (auto _ : state) {
+        Lineup* screen = once();
+        state.PauseTiming();
+        screen->removeFromParent();
+        director->mainLoop(1.0f / 60);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LineupCreate)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

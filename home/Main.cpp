@@ -49,6 +49,7 @@
 #include "home/CoinPop.h"
 #include "home/GeneralPop.h"
 #include "home/Level.h"
+#include "home/Lineup.h"
 #include "home/NewHandDialogue.h"
 #include "home/Setting.h"
 #include "home/YuanbaoPop.h"
@@ -297,6 +298,7 @@ Main::Screens& Main::screens() {
         built.mail = [] { return Mail::create(); };
         built.mission = [] { return Mission::create(); };
         built.stageSelection = [] { return Level::createScene(); };
+        built.lineup = [] { return Lineup::create(); };
         return built;
     }();
     return makers;
