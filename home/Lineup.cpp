@@ -96,6 +96,14 @@ bool worldBoxContains(Node* box, const Vec2& point) {
            std::fabs(point.y - centre.y) <= height / 2;
 }
 
+// A row's value; the null Variant for a column it lacks (a general whose type has no catalogue row
+// reads as empty rather than stopping the build).
+const engine::Variant& valueOf(const engine::VariantMap& map, const char* key) {
+    static const engine::Variant none;
+    const auto found = map.find(key);
+    return found == map.end() ? none : found->second;
+}
+
 engine::Action* fadeAway() {
     return engine::Sequence::create(engine::DelayTime::create(1.5f), engine::FadeOut::create(1.0f),
                                     engine::RemoveSelf::create(true));
@@ -110,6 +118,7 @@ Lineup* Lineup::create() {
 Lineup::~Lineup() {
     if (touchListener_) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
+        touchListener_->release();
     }
     if (template_) {
         template_->release();
@@ -155,9 +164,11 @@ bool Lineup::init() {
     auto* addStamina = seekChildByNameWithRetType<Widget>(root_, "addtilijia");
     auto* addYuanbao = seekChildByNameWithRetType<Widget>(root_, "addyuanbaojia");
     // The first guide step reads the second design-time card; every build clones the first.
-    if (!list_ || list_->getItems().size() < 2 || !goldText_ || !yuanbaoText_ || !staminaText_ ||
-        !handleFrame_ || !handle_ || !indicator_ || !back || !addCoin || !addStamina ||
-        !addYuanbao || std::count(chains_.begin(), chains_.end(), nullptr) > 0) {
+    if (!list_ || list_->getItems().size() < 2 ||
+        !seekChildByName(list_->getItem(0), "xuanzhongtu") ||
+        !seekChildByName(list_->getItem(0), "iconbox") || !goldText_ || !yuanbaoText_ ||
+        !staminaText_ || !handleFrame_ || !handle_ || !indicator_ || !back || !addCoin ||
+        !addStamina || !addYuanbao || std::count(chains_.begin(), chains_.end(), nullptr) > 0) {
         return false;
     }
     template_ = list_->getItem(0);
@@ -221,6 +232,7 @@ bool Lineup::init() {
         [this](engine::Ref* sender, TouchType type) { increaseTokenButtonCallback(sender, type); });
 
     touchListener_ = engine::EventListenerTouchOneByOne::create();
+    touchListener_->retain();
     touchListener_->setSwallowTouches(false);
     touchListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return touchListenerBegan(touch, event);
@@ -845,14 +857,14 @@ void Lineup::jiazaiData(int index) {
 
 void Lineup::fillCard(Widget* item, int index) {
     const engine::VariantMap& row = rows_[index].asVariantMap();
-    const engine::VariantMap& general = row.at("general").asVariantMap();
-    const engine::VariantMap& skill = general.at("skill").asVariantMap();
-    const engine::VariantMap& coefficient = general.at("generalcoefficient").asVariantMap();
-    const engine::VariantMap& soldier = row.at("soldier").asVariantMap();
+    const engine::VariantMap& general = valueOf(row, "general").asVariantMap();
+    const engine::VariantMap& skill = valueOf(general, "skill").asVariantMap();
+    const engine::VariantMap& coefficient = valueOf(general, "generalcoefficient").asVariantMap();
+    const engine::VariantMap& soldier = valueOf(row, "soldier").asVariantMap();
     const int id = ids_[index];
-    const int gid = row.at("gid").asInt();
-    const int level = row.at("level").asInt();
-    const int quality = general.at("quality").asInt();
+    const int gid = valueOf(row, "gid").asInt();
+    const int level = valueOf(row, "level").asInt();
+    const int quality = valueOf(general, "quality").asInt();
     auto text = [item](const char* name, const std::string& value) {
         if (auto* label = seekChildByNameWithRetType<engine::Text>(item, name)) {
             label->setString(value);
@@ -866,8 +878,8 @@ void Lineup::fillCard(Widget* item, int index) {
     };
 
     seekChildByName(item, "xuanzhongtu")->setVisible(false);
-    if (Node* box = image("iconbox", coefficient.at("ldwaikuang").asString())) {
-        engine::Sprite* face = engine::Sprite::create(general.at("photoname").asString(),
+    if (Node* box = image("iconbox", valueOf(coefficient, "ldwaikuang").asString())) {
+        engine::Sprite* face = engine::Sprite::create(valueOf(general, "photoname").asString(),
                                                       engine::Rect(100, 110, 120, 120));
         face->setScale(0.8f);
         face->setPosition(Vec2(box->getContentSize().width / 2, box->getContentSize().height / 2));
@@ -879,7 +891,7 @@ void Lineup::fillCard(Widget* item, int index) {
             stack->setColor(hexToColor3BByLevel(quality));
         }
     }
-    text("nameText", general.at("name").asString());
+    text("nameText", valueOf(general, "name").asString());
     text("level", std::to_string(level));
     for (int k = 1; k <= 5; ++k) {
         image("star" + std::to_string(k), k <= quality ? "star1.png" : "hei1.png");
@@ -890,13 +902,12 @@ void Lineup::fillCard(Widget* item, int index) {
     }
     text("powervalue", std::to_string(data::NumericalHelp::generalFightingCapacity(
                            attributes[0], attributes[1], attributes[2])));
-    text("skillname", skill.count("skillname") ? skill.at("skillname").asString() : "");
+    text("skillname", valueOf(skill, "skillname").asString());
     text("skilllv", "Lv." + std::to_string(data::Skillenhance::getInstance()->getLevelBySkillSeid(
-                                general.at("skillid2").asInt())));
-    image("skillphoto", skill.count("photoname") ? skill.at("photoname").asString() : "");
-    image("waikuang1", coefficient.at("jinengkuang").asString());
-    const std::string figureFile =
-        soldier.count("csbname_b") ? soldier.at("csbname_b").asString() : "";
+                                valueOf(general, "skillid2").asInt())));
+    image("skillphoto", valueOf(skill, "photoname").asString());
+    image("waikuang1", valueOf(coefficient, "jinengkuang").asString());
+    const std::string figureFile = valueOf(soldier, "csbname_b").asString();
     if (Node* frame = seekChildByName(item, "soldiertype"); frame && !figureFile.empty()) {
         Node* figure = engine::LayoutLoader::createNode(figureFile);
         engine::Timeline* timeline = engine::LayoutLoader::createTimeline(figureFile);
@@ -907,8 +918,8 @@ void Lineup::fillCard(Widget* item, int index) {
         figure->setScale(figureFile == "qibing_b.csb" ? 0.4f : 0.5f);
         frame->addChild(figure, 1);
     }
-    image("waikuang2", coefficient.at("jinengkuang").asString());
-    text("soldiername", soldier.count("name") ? soldier.at("name").asString() : "");
+    image("waikuang2", valueOf(coefficient, "jinengkuang").asString());
+    text("soldiername", valueOf(soldier, "name").asString());
     if (Node* marker = seekChildByName(item, "chuzheng")) {
         marker->setVisible(inLineup(id));
     }

@@ -10,6 +10,7 @@
 #include "data/General.h"
 #include "data/Lineup.h"
 #include "data/User.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -350,7 +351,7 @@ struct GuideCase {
     int first, second, mainEnded, leftcao, rightcao;
     int generals;  // owned, the first in the main slot
     std::array<int, 4> ug;
-    bool built;
+    int target;  // the slot whose box the mask opens; -1 no step
 };
 void PrintTo(const GuideCase& c, std::ostream* os) {
     *os << c.what;
@@ -373,24 +374,33 @@ TEST_P(LineupGuide, AStepIsBuiltOnlyWhenItCanBeCompleted) {
     user()->setNewHandbyMark(M::rightcao, c.rightcao);
     open();
 
-    EXPECT_EQ(screen->getChildByName("clopping") != nullptr, c.built);
-    EXPECT_EQ(screen->getChildByName("zhuanzhe") != nullptr, c.built);
-    EXPECT_EQ(list()->isTouchEnabled(), !c.built);
+    const bool built = c.target >= 0;
+    auto* mask = dynamic_cast<engine::ClippingNode*>(screen->getChildByName("clopping"));
+    EXPECT_EQ(mask != nullptr, built);
+    EXPECT_EQ(screen->getChildByName("zhuanzhe") != nullptr, built);
+    EXPECT_EQ(list()->isTouchEnabled(), !built);
+    if (mask) {
+        const Vec2 hole = mask->getStencil()->getChildren().at(0)->getPosition();
+        const Vec2 box = screen->convertToNodeSpace(worldCentre(node(BOXES[c.target])));
+        EXPECT_NEAR(hole.x, box.x, 1);
+        EXPECT_NEAR(hole.y, box.y, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineupGuide,
     ::testing::Values(
-        GuideCase{"first", 1, 1, 1, 1, 0, 2, {0, 0, 0, 0}, true},
-        GuideCase{"first without its card", 1, 1, 1, 1, 0, 1, {0, 0, 0, 0}, false},
-        GuideCase{"second", 0, 1, 1, 1, 0, 2, {1, 0, 0, 0}, true},
-        GuideCase{"second before slot 1 opens", 0, 1, 1, 1, 0, 2, {0, 0, 0, 0}, false},
-        GuideCase{"first and second need the main guide", 1, 1, 0, 0, 0, 3, {1, 1, 0, 0}, false},
-        GuideCase{"third", 0, 0, 0, 0, 2, 3, {0, 0, 0, 0}, true},
-        GuideCase{"third without its card", 0, 0, 0, 0, 2, 2, {0, 0, 0, 0}, false},
-        GuideCase{"fourth", 0, 0, 0, 0, 3, 6, {1, 1, 0, 0}, true},
-        GuideCase{"fourth with slot 2 closed", 0, 0, 0, 0, 3, 6, {1, 0, 0, 0}, false},
-        GuideCase{"no marks", 0, 0, 1, 0, 0, 6, {1, 1, 1, 1}, false}));
+        GuideCase{"first", 1, 1, 1, 1, 0, 2, {0, 0, 0, 0}, 0},
+        GuideCase{"first without its card", 1, 1, 1, 1, 0, 1, {0, 0, 0, 0}, -1},
+        GuideCase{"second", 0, 1, 1, 1, 0, 2, {1, 0, 0, 0}, 1},
+        GuideCase{"second before slot 1 opens", 0, 1, 1, 1, 0, 2, {0, 0, 0, 0}, -1},
+        GuideCase{"first and second need the main guide", 1, 1, 0, 0, 0, 3, {1, 1, 0, 0}, -1},
+        GuideCase{"third", 0, 0, 0, 0, 2, 3, {0, 0, 0, 0}, 0},
+        GuideCase{"third without its card", 0, 0, 0, 0, 2, 2, {0, 0, 0, 0}, -1},
+        GuideCase{"fourth", 0, 0, 0, 0, 3, 6, {1, 1, 0, 0}, 2},
+        GuideCase{"fourth without its card", 0, 0, 0, 0, 3, 5, {1, 1, 0, 0}, -1},
+        GuideCase{"fourth with slot 2 closed", 0, 0, 0, 0, 3, 6, {1, 0, 0, 0}, -1},
+        GuideCase{"no marks", 0, 0, 1, 0, 0, 6, {1, 1, 1, 1}, -1}));
 
 TEST_F(LineupTest, TheFourthStepJumpsTheListHalfWayAfterASecond) {
     const int main = own(1);
@@ -530,13 +540,19 @@ TEST_F(LineupTest, TheScrollIndicatorFollowsUntilNearlyTheEnd) {
     EXPECT_EQ(worldCentre(indicator).y, moved);
 }
 
-TEST_F(LineupTest, TheScrollIndicatorStaysHiddenWithFourCards) {
+TEST_F(LineupTest, TheScrollIndicatorStaysHiddenWithFourCardsOrNothingToScroll) {
     const int main = own(1);
     for (int g = 2; g <= 4; ++g) {
         own(g);
     }
     slots({main, 0, 0, 0, 0});
     open();
+    screen->scrollornot(list(), engine::ScrollView::EventType::SCROLLING);
+    EXPECT_FALSE(node("xiahuatiao")->isVisible());
+
+    own(5);
+    screen->refreshData();
+    list()->setContentSize(engine::Size(520, 5000));  // five cards fit: the range is not above 0
     screen->scrollornot(list(), engine::ScrollView::EventType::SCROLLING);
     EXPECT_FALSE(node("xiahuatiao")->isVisible());
 }
