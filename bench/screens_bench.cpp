@@ -21,7 +21,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "home/Level.h"
-
 #include "home/Lineup.h"
 #include "home/Main.h"
 #include "shop/Mission.h"

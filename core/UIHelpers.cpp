@@ -1,5 +1,7 @@
 #include "core/UIHelpers.h"
 
+#include <cmath>
+
 #include "engine/action/MoveTo.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
@@ -132,6 +134,18 @@ void pressLook(Node* picture, engine::Widget::TouchEventType type, float scale,
             picture->setScale(1.0f);
         }
     }
+}
+
+Vec2 worldPosition(const Node* node) {
+    const Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+bool inWorldBox(const Node* node, const Vec2& point) {
+    const engine::Size box = node->getBoundingBox().size;
+    const Vec2 centre = worldPosition(node);
+    return std::fabs(point.x - centre.x) <= box.width / 2 &&
+           std::fabs(point.y - centre.y) <= box.height / 2;
 }
 
 void stretchToVisibleWidth(Node* node) {

@@ -59,6 +59,12 @@ void pressLook(engine::Node* picture, engine::Widget::TouchEventType type, float
 // failed). The createScene() of every scene layer.
 engine::Scene* sceneWith(engine::Node* layer);
 
+// A node's position in its parent as a world point (its own position when it has no parent).
+engine::Vec2 worldPosition(const engine::Node* node);
+// Whether a world point lies in the node's bounding box re-centred on its world position: the hit
+// area of the guide masks' touch filters and of the line-up's drop boxes.
+bool inWorldBox(const engine::Node* node, const engine::Vec2& point);
+
 // Scales a layout made for the design width (1280) across the visible width, horizontally only.
 void stretchToVisibleWidth(engine::Node* node);
 // Places a node of the window's size or smaller so that its content box is centred in the

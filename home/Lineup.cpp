@@ -1,7 +1,6 @@
 #include "home/Lineup.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/EventNames.h"
 #include "core/UIHelpers.h"
@@ -80,20 +79,6 @@ int mark(data::User::NewHandMark which) {
 bool markIn(data::User::NewHandMark which, std::initializer_list<int> values) {
     const int value = mark(which);
     return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-Vec2 worldOf(Node* node) {
-    Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-// The box's rectangle in world space: centred on its world position, its content size scaled.
-bool worldBoxContains(Node* box, const Vec2& point) {
-    const Vec2 centre = worldOf(box);
-    const float width = box->getContentSize().width * box->getScaleX();
-    const float height = box->getContentSize().height * box->getScaleY();
-    return std::fabs(point.x - centre.x) <= width / 2 &&
-           std::fabs(point.y - centre.y) <= height / 2;
 }
 
 // A row's value; the null Variant for a column it lacks (a general whose type has no catalogue row
@@ -191,10 +176,10 @@ bool Lineup::init() {
         scrollornot(sender, type);
     });
 
-    indicatorStart_ = worldOf(indicator_);
+    indicatorStart_ = worldPosition(indicator_);
     indicator_->setPosition(indicator_->getParent()->convertToNodeSpace(indicatorStart_));
     indicator_->setVisible(false);
-    firstItemPoint_ = worldOf(list_->getItem(0));
+    firstItemPoint_ = worldPosition(list_->getItem(0));
 
     updateUserRoleInfo("", 0, false);
 
@@ -430,7 +415,7 @@ void Lineup::fallingLevelCallback(engine::Ref* sender, TouchType type) {
     engine::VariantMap lineup = data::Lineup::getInstance()->getLineupInfomation();
     auto* chain = static_cast<Node*>(left ? chains_[0] : chains_[1]);
     floatText(lineup[left ? "left_unlocklevel" : "right_unlocklevel"].asString(),
-              worldOf(chain) + Vec2(0, 110));
+              worldPosition(chain) + Vec2(0, 110));
 }
 
 void Lineup::floatText(const std::string& text, const Vec2& world) {
@@ -443,7 +428,7 @@ void Lineup::floatText(const std::string& text, const Vec2& world) {
 }
 
 Vec2 Lineup::onScreen(Node* node) const {
-    return convertToNodeSpace(worldOf(node));
+    return convertToNodeSpace(worldPosition(node));
 }
 
 // --- drag and drop
@@ -500,7 +485,7 @@ bool Lineup::touchListenerBegan(engine::Touch* touch, engine::Event*) {
     }
     // Assistants first, then main.
     for (int slot : {1, 2, 3, 4, 0}) {
-        if ((slot == 0 || slotIds_[slot] != 0) && worldBoxContains(boxes_[slot], start)) {
+        if ((slot == 0 || slotIds_[slot] != 0) && inWorldBox(boxes_[slot], start)) {
             engine::Sprite* copy = engine::Sprite::createWithTexture(
                 portraits_[slot]->getTexture(), portraits_[slot]->getTextureRect());
             copy->setScale(0.8f);
@@ -642,7 +627,7 @@ void Lineup::dropMainSlot(const Vec2& drop) {
         refreshLater();
         return;
     }
-    floatText(MAIN_EMPTY_TEXT, worldOf(portraits_[0]));
+    floatText(MAIN_EMPTY_TEXT, worldPosition(portraits_[0]));
 }
 
 void Lineup::dropAssistantSlot(int k, const Vec2& drop) {
@@ -726,7 +711,7 @@ bool Lineup::buildDragStep(const DragStep& step) {
         }
     }
     const Vec2 slot = onScreen(boxes_[step.slot]);
-    const Vec2 hole = convertToNodeSpace(worldOf(step.iconBox)) + Vec2(0, -step.holeDrop);
+    const Vec2 hole = convertToNodeSpace(worldPosition(step.iconBox)) + Vec2(0, -step.holeDrop);
 
     Node* stencil = Node::create();
     engine::Sprite* slotHole = engine::Sprite::create("neiyuan.png");
@@ -766,7 +751,7 @@ bool Lineup::buildDragStep(const DragStep& step) {
     guideListener_ = engine::EventListenerTouchOneByOne::create();
     engine::EventListenerTouchOneByOne* listener = guideListener_;
     listener->onTouchBegan = [this, listener](engine::Touch* touch, engine::Event*) {
-        listener->setSwallowTouches(!worldBoxContains(handleFrame_, touch->getLocation()));
+        listener->setSwallowTouches(!inWorldBox(handleFrame_, touch->getLocation()));
         return true;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
@@ -809,7 +794,7 @@ void Lineup::NewHandBack() {
     addChild(filter, FILTER_DEPTH);
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [listener, backTouch](engine::Touch* touch, engine::Event*) {
-        if (worldBoxContains(backTouch, touch->getLocation())) {
+        if (inWorldBox(backTouch, touch->getLocation())) {
             listener->setSwallowTouches(false);
             engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
         } else {
@@ -971,7 +956,7 @@ void Lineup::scrollornot(engine::Ref*, engine::ScrollView::EventType type) {
         return;
     }
     indicator_->setVisible(true);
-    const float d = worldOf(first).y - firstItemPoint_.y;
+    const float d = worldPosition(first).y - firstItemPoint_.y;
     const float r = d / static_cast<float>(scrollRange);
     if (r > 0 && r < 0.95f) {
         const Vec2 target(indicatorStart_.x,

@@ -838,12 +838,7 @@ bool Main::touchListenerBegan(engine::Touch* touch, engine::Event*) {
         picture->addTouchEventListener(
             [this](engine::Ref* sender, TouchType type) { goToLineupCallback2(sender, type); });
     }
-    const Vec2 centre = picture->getParent()->convertToWorldSpace(picture->getPosition());
-    const engine::Size size = picture->getContentSize();
-    const float w = size.width * picture->getScaleX();
-    const float h = size.height * picture->getScaleY();
-    const Vec2 at = touch->getLocation();
-    return std::fabs(at.x - centre.x) <= w / 2 && std::fabs(at.y - centre.y) <= h / 2;
+    return inWorldBox(picture, touch->getLocation());
 }
 
 void Main::touchListenerMoved(engine::Touch* touch, engine::Event*) {
@@ -1443,15 +1438,6 @@ void Main::NewHandBattle() {
         20, "secondNode");
 }
 
-namespace {
-
-Vec2 worldOf(Node* node) {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
-                             : node->getPosition();
-}
-
-}  // namespace
-
 void Main::spotlight(Node* target, Node* stencil, const Vec2& finger, const std::string& fingerName,
                      const std::string& maskName) {
     if (!guideLayer_ || !target || !stencil) {
@@ -1475,11 +1461,7 @@ void Main::spotlight(Node* target, Node* stencil, const Vec2& finger, const std:
     filter->setSwallowTouches(true);
     filter->onTouchBegan = [this, target, pointer, mask, filter](engine::Touch* touch,
                                                                  engine::Event*) {
-        const engine::Size box = target->getBoundingBox().size;
-        const Vec2 centre = worldOf(target);
-        const Vec2 at = touch->getLocation();
-        if (std::fabs(at.x - centre.x) <= box.width / 2 &&
-            std::fabs(at.y - centre.y) <= box.height / 2) {
+        if (inWorldBox(target, touch->getLocation())) {
             // The same touch goes on to the real button below.
             filter->setSwallowTouches(false);
             engine::Director::getInstance()->getEventDispatcher()->removeEventListener(filter);
@@ -1501,8 +1483,8 @@ void Main::NewHandGuideLottery() {
     // A fresh copy each time, so the step can run twice in one scene.
     Widget* stencil = placeholder->clone();
     stencil->setVisible(true);
-    stencil->setPosition(worldOf(tab));
-    spotlight(tab, stencil, worldOf(tab) + Vec2(50, 60), "fingershop", "clippnodeshop");
+    stencil->setPosition(worldPosition(tab));
+    spotlight(tab, stencil, worldPosition(tab) + Vec2(50, 60), "fingershop", "clippnodeshop");
 }
 
 void Main::NewHandGuideSkill() {
@@ -1518,8 +1500,9 @@ void Main::bottomSpotlight(Node* target) {
         return;
     }
     engine::Sprite* stencil = engine::Sprite::create("dibuanniu11.png");
-    stencil->setPosition(worldOf(target));
-    spotlight(target, stencil, worldOf(target) + Vec2(60, 60), "fingerlineup", "clippnodelineup");
+    stencil->setPosition(worldPosition(target));
+    spotlight(target, stencil, worldPosition(target) + Vec2(60, 60), "fingerlineup",
+              "clippnodelineup");
 }
 
 void Main::onLineupSet() {
