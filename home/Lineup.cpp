@@ -299,10 +299,11 @@ void Lineup::updateUserRoleInfo(const std::string& key, int value, bool direct) 
 
 void Lineup::initEventListener() {
     addListener(SET_LINEUP_SUCCESS, [this](int oneSlot) {
+        // The ids first, so the rebuilt cards mark the line-up as it now stands.
+        readSlotIds();
         if (oneSlot == 1) {
             refreshData();
         }
-        readSlotIds();
         updateLineup();
     });
     addListener(YUANBAO_CHANGE,
@@ -850,11 +851,6 @@ void Lineup::fillCard(Widget* item, int index) {
     const int gid = valueOf(row, "gid").asInt();
     const int level = valueOf(row, "level").asInt();
     const int quality = valueOf(general, "quality").asInt();
-    auto text = [item](const char* name, const std::string& value) {
-        if (auto* label = seekChildByNameWithRetType<engine::Text>(item, name)) {
-            label->setString(value);
-        }
-    };
     auto image = [item](const std::string& name, const std::string& picture) {
         if (auto* view = seekChildByNameWithRetType<engine::ImageView>(item, name)) {
             view->loadTexture(picture);
@@ -876,8 +872,8 @@ void Lineup::fillCard(Widget* item, int index) {
             stack->setColor(hexToColor3BByLevel(quality));
         }
     }
-    text("nameText", valueOf(general, "name").asString());
-    text("level", std::to_string(level));
+    setChildText(item, "nameText", valueOf(general, "name").asString());
+    setChildText(item, "level", std::to_string(level));
     for (int k = 1; k <= 5; ++k) {
         image("star" + std::to_string(k), k <= quality ? "star1.png" : "hei1.png");
     }
@@ -885,11 +881,13 @@ void Lineup::fillCard(Widget* item, int index) {
     for (int k = 0; k < 3; ++k) {
         attributes[k] = data::NumericalHelp::generalAttributeCaculate(gid, level, k);
     }
-    text("powervalue", std::to_string(data::NumericalHelp::generalFightingCapacity(
-                           attributes[0], attributes[1], attributes[2])));
-    text("skillname", valueOf(skill, "skillname").asString());
-    text("skilllv", "Lv." + std::to_string(data::Skillenhance::getInstance()->getLevelBySkillSeid(
-                                valueOf(general, "skillid2").asInt())));
+    setChildText(item, "powervalue",
+                 std::to_string(data::NumericalHelp::generalFightingCapacity(
+                     attributes[0], attributes[1], attributes[2])));
+    setChildText(item, "skillname", valueOf(skill, "skillname").asString());
+    setChildText(item, "skilllv",
+                 "Lv." + std::to_string(data::Skillenhance::getInstance()->getLevelBySkillSeid(
+                             valueOf(general, "skillid2").asInt())));
     image("skillphoto", valueOf(skill, "photoname").asString());
     image("waikuang1", valueOf(coefficient, "jinengkuang").asString());
     const std::string figureFile = valueOf(soldier, "csbname_b").asString();
@@ -904,7 +902,7 @@ void Lineup::fillCard(Widget* item, int index) {
         frame->addChild(figure, 1);
     }
     image("waikuang2", valueOf(coefficient, "jinengkuang").asString());
-    text("soldiername", valueOf(soldier, "name").asString());
+    setChildText(item, "soldiername", valueOf(soldier, "name").asString());
     if (Node* marker = seekChildByName(item, "chuzheng")) {
         marker->setVisible(inLineup(id));
     }

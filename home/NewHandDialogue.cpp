@@ -37,11 +37,6 @@ engine::RepeatForever* pulse(float firstSeconds, float firstScale, float secondS
                                  engine::ScaleTo::create(secondSeconds, secondScale)));
 }
 
-Vec2 worldPosition(Node* node) {
-    Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 }  // namespace
 
 NewHandDialogue* NewHandDialogue::create(int dialogueId, const std::string& stencilImage,

@@ -34,11 +34,6 @@ bool mainGuideRuns() {
     return User::getInstance()->getNewHandbyMark(User::ismainend) != 0;
 }
 
-// Where a node sits on the screen.
-Vec2 worldPosition(engine::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-}
-
 }  // namespace
 
 UpSkillenhance* UpSkillenhance::create(int seid, int cid, bool guide) {

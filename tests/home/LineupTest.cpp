@@ -435,6 +435,9 @@ TEST_F(LineupTest, ADragStepLetsOnlyTheHandleThroughAndTheClosingStepOnlyTheBack
     EXPECT_NE(stored()[0], main);
     EXPECT_EQ(screen->getChildByName("clopping"), nullptr);
     ASSERT_NE(screen->getChildByName("clipping1"), nullptr);
+    EXPECT_TRUE(cardNode(0, "chuzheng")->isVisible()) << "the new main general, at once";
+    EXPECT_FALSE(cardNode(1, "chuzheng")->isVisible());
+    screenshot("LineupGuideBack");
 
     tap(node("addcoinjia"));
     EXPECT_EQ(childrenOf<CoinPop>(), 0);
