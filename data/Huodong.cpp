@@ -7,7 +7,9 @@
 #include "core/DBSqlite.h"
 #include "core/Random.h"
 #include "core/SqlQuote.h"
+#include "data/General.h"
 #include "data/Shared.h"
+#include "data/User.h"
 
 namespace data {
 
@@ -68,6 +70,38 @@ int Huodong::getShouChongJinbiRevOrnot() {
 
 int Huodong::getXinshouGid() {
     return playerValue(db_, TABLE_XINSHOULIBAO, "gid").asInt();
+}
+
+int Huodong::takeChongZhiFuli(int tier, const std::string& now) {
+    int credited = 0;
+    const bool taken = db_->transaction([&] {
+        const char* flag = tier == 1 ? "fuli1isrev" : "fuli2isrev";
+        db_->query(std::string("UPDATE `") + TABLE_CHONGZHIFULI + "` SET `" + flag + "` = 1" +
+                   ofPlayer() + " AND `" + flag + "` = 0");
+        if (db_->changes() != 1 || (tier != 1 && tier != 2)) {
+            return false;
+        }
+        credited = tier == 1 ? getChongZhiFulili1() : getChongZhiFulili2();
+        if (tier == 2 && getChongZhiFuli1RevOrnot() == 0) {
+            credited += getChongZhiFulili1();
+            setChongZhiFuli1Rev(1);
+        }
+        // Each claim stamps the time, so a tier taken alone stays taken for the rest of the day.
+        setChongZhiFuliTime(now);
+        return credited >= 0 && User::getInstance()->yuanbaoPlus(credited);
+    });
+    return taken ? credited : 0;
+}
+
+bool Huodong::takeXinshouLibao() {
+    return db_->transaction([&] {
+        db_->query(std::string("UPDATE `") + TABLE_XINSHOULIBAO + "` SET `revornot` = 1" +
+                   ofPlayer() + " AND `revornot` = 0");
+        const int coin = getXinshouCoin();
+        return db_->changes() == 1 && coin >= 0 &&
+               General::getInstance()->UserGeneralPlus(getXinshouGid()) != 0 &&
+               User::getInstance()->goldPlus(coin);
+    });
 }
 
 int Huodong::getXinshouCoin() {

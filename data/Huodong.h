@@ -28,6 +28,15 @@ class Huodong : public Singleton<Huodong>, public custom::Memories {
     void setShouChongJinbiRev(int value);
     int getShouChongJinbiRevOrnot();
 
+    // Takes charge-bonus tier 1 or 2 at `now` (fourteen digits), as one unit: the tier's yuanbao
+    // (tier 2 taken first also pays tier 1's and marks it), the tier marked taken and the claim
+    // time stamped. The yuanbao credited; 0, with nothing changed, for a tier taken already or a
+    // credit that cannot be stored.
+    int takeChongZhiFuli(int tier, const std::string& now);
+    // Takes the novice pack once, as one unit: its general and its gold. False, with nothing
+    // changed, when it was taken already or cannot be stored.
+    bool takeXinshouLibao();
+
     int getXinshouGid();
     int getXinshouCoin();
     void setXinShouRev(int value);

@@ -3,7 +3,9 @@
 #include "core/DBConnector.h"
 #include "core/DBSqlite.h"
 #include "core/SqlQuote.h"
+#include "data/Fragment.h"
 #include "data/Shared.h"
+#include "data/User.h"
 
 namespace data {
 
@@ -52,6 +54,25 @@ void LoginReward::setgetDateTime(const std::string& date) {
 
 std::string LoginReward::getgetDateTime() {
     return playerValue(db_, TABLE_LOGINREWARDTIME, "get_time").asString();
+}
+
+bool LoginReward::claimReward(int id, const std::string& today, int fragmentGid) {
+    return db_->transaction([&] {
+        db_->query(std::string("UPDATE `") + TABLE_LOGINREWARD +
+                   "` SET `isrev` = 1 WHERE `isrev` = 0 AND `id` = " + std::to_string(id));
+        if (db_->changes() != 1) {
+            return false;
+        }
+        engine::VariantMap row = getRowLoginReward(id).asVariantMap();
+        setgetDateTime(today);
+        setparaDate(getparaDate() + 1);
+        const int gold = row["jinbi"].asInt();
+        const int yuanbao = row["yuanbao"].asInt();
+        // A reward only ever credits.
+        return gold >= 0 && yuanbao >= 0 && User::getInstance()->goldPlus(gold) &&
+               User::getInstance()->yuanbaoPlus(yuanbao) &&
+               (fragmentGid == 0 || Fragment::getInstance()->insertFragment(fragmentGid, 1));
+    });
 }
 
 int LoginReward::firstPosition(const char* column, int value) {

@@ -41,6 +41,12 @@ class LoginReward : public Singleton<LoginReward>, public custom::LibDate {
     // 1-based position of the first open row; 0 when none.
     int getparaIsrev();
 
+    // The player's claim of open row `id` (1-based), as one unit: the row becomes claimed, the
+    // count of claims grows by one, `today` (eight digits) becomes the last claim's date, and
+    // the row's gold and yuanbao and one fragment of `fragmentGid` (none when 0) are credited.
+    // False, with nothing changed, for a row that is not open or a credit that cannot be stored.
+    bool claimReward(int id, const std::string& today, int fragmentGid);
+
     // The opening on a new day: when `today` (eight digits) is later than the last claim's date,
     // the row that follows the claimed ones opens. Returns its position, 0 when none opened.
     int openNewDayReward(const std::string& today);

@@ -54,8 +54,13 @@
 #include "home/Setting.h"
 #include "home/YuanbaoPop.h"
 #include "sdk/MobClickCpp.h"
+#include "shop/ChargeBenefit.h"
+#include "shop/Exchange.h"
+#include "shop/FirstCharge.h"
+#include "shop/LoginReward.h"
 #include "shop/Mail.h"
 #include "shop/Mission.h"
+#include "shop/NoviceBag.h"
 #include "shop/Warehouse.h"
 
 using engine::Node;
@@ -294,6 +299,8 @@ Main::Screens& Main::screens() {
     static Screens makers = [] {
         Screens built;
         built.settings = [] { return Setting::create(); };
+        built.loginReward = [] { return LoginReward::create(); };
+        built.exchange = [] { return Exchange::create(); };
         built.warehouse = [] { return Warehouse::create(); };
         built.mail = [] { return Mail::create(); };
         built.mission = [] { return Mission::create(); };
@@ -1202,17 +1209,23 @@ void Main::huodongButtonCallback(engine::Ref*, TouchType type) {
     }
     panel->setVisible(true);
     setisnotvisible();
-    // The three offers mark their choice; their pop-ups come with the charge offers.
-    const std::pair<const char*, int> offers[] = {
-        {"Image_11", 16}, {"Image_13", 17}, {"Image_14", 18}};
-    for (const auto& [name, n] : offers) {
-        if (auto* offer = seekChildByNameWithRetType<Widget>(root_, name)) {
-            offer->setTouchEnabled(true);
-            offer->addTouchEventListener([this, n = n](engine::Ref*, TouchType t) {
-                if (t == TouchType::ENDED) {
-                    setisVisibleOrnot(n);
-                }
-            });
+    const struct {
+        const char* area;
+        int n;
+        std::function<Node*()> make;
+    } offers[] = {{"Image_11", 16, [] { return ChargeBenefit::create(); }},
+                  {"Image_13", 17, [] { return NoviceBag::create(); }},
+                  {"Image_14", 18, [] { return FirstCharge::create(); }}};
+    for (const auto& offer : offers) {
+        if (auto* image = seekChildByNameWithRetType<Widget>(root_, offer.area)) {
+            image->setTouchEnabled(true);
+            image->addTouchEventListener(
+                [this, n = offer.n, make = offer.make](engine::Ref*, TouchType t) {
+                    if (t == TouchType::ENDED) {
+                        setisVisibleOrnot(n);
+                        addPopUp(make(), 100);
+                    }
+                });
         }
     }
 }
