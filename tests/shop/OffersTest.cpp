@@ -132,7 +132,7 @@ TEST_F(OffersTest, TheNovicePackIsTakenOnce) {
 }
 
 TEST_F(OffersTest, AnExchangeReplyWithItemsCreditsThemAndClosesWithoutItemsStaysOpen) {
-    ::Exchange* pop = show([] { return ::Exchange::create(); }, 100);
+    show([] { return ::Exchange::create(); }, 100);
     const int gold = data::User::getInstance()->getGold();
     const int yuanbao = data::User::getInstance()->getYuanbao();
     data::Exchange::getInstance()->updateUserExchangeCallback(
@@ -143,7 +143,11 @@ TEST_F(OffersTest, AnExchangeReplyWithItemsCreditsThemAndClosesWithoutItemsStays
     EXPECT_EQ(data::User::getInstance()->getYuanbao(), yuanbao + 50);
     EXPECT_TRUE(data::Exchange::getInstance()->getExchangeVec().empty());
     step(0.5f);
-    EXPECT_EQ(pop->getParent(), nullptr) << "closed";
+    int open = 0;
+    for (Node* child : home->getChildren()) {
+        open += dynamic_cast<::Exchange*>(child) != nullptr;
+    }
+    EXPECT_EQ(open, 0) << "closed";
 
     ::Exchange* second = show([] { return ::Exchange::create(); }, 100);
     data::Exchange::getInstance()->updateUserExchangeCallback(
