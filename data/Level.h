@@ -29,6 +29,8 @@ class Level : public Singleton<Level> {
     // Stamina a won battle costs, and a replay or the next stage requires.
     static constexpr int NORMAL_FOLD_COST = 6;
     static constexpr int HARD_FOLD_COST = 8;
+    // The stamina cost of a battle of that difficulty (0 normal, else hard).
+    static int costOf(int difficulty);
 
     // The stage after id: number 10 is followed by number 1 of the next chapter.
     static int nextLevelId(int id);
@@ -99,7 +101,6 @@ class Level : public Singleton<Level> {
 
     // "difficulty-stage", the analytics level id.
     std::string levelIdText() const;
-    static int costOf(int difficulty);
     // The shared steps of every battle start, ending with "GOTO_BATTLE". A replay keeps the
     // last result of its difficulty.
     void beginBattle(bool resetLastResult);
