@@ -111,14 +111,6 @@ class BattlePopUpTest : public popup_test::PopUpTest {
         }
         return shown;
     }
-    template <class T>
-    static int childrenOf(Node* parent, int z) {
-        int found = 0;
-        for (Node* child : parent->getChildren()) {
-            found += dynamic_cast<T*>(child) != nullptr && child->getLocalZOrder() == z;
-        }
-        return found;
-    }
 };
 
 TEST_F(BattlePopUpTest, TheWinPanelShowsTheGoldAndDropsAndCreditsTheBonus) {
@@ -237,7 +229,7 @@ TEST_F(BattlePopUpTest, ReplayAndNextNeedTheStagesStamina) {
         battleScenes = 0;
         tap(seekChildByName(seekChildByName(pop, "shengli"), c.button));
         EXPECT_EQ(battleScenes, c.plays ? 1 : 0);
-        EXPECT_EQ(childrenOf<BuyTili>(pop, PopUp::STAMINA_DEPTH), c.plays ? 0 : 1);
+        EXPECT_EQ(childrenAt<BuyTili>(pop, PopUp::STAMINA_DEPTH), c.plays ? 0 : 1);
         engine::Director::getInstance()->replaceScene(scene());
         close(pop);
     }
@@ -247,9 +239,9 @@ TEST_F(BattlePopUpTest, PurchasePromptsOpenOverThePopUp) {
     win(STAGE, 0, 100, 0);
     PopUp* pop = show(PopUp::create(PopUp::LOSE, 0.0f, true, false));
     custom::send(BUY_FOLD_FAILED);
-    EXPECT_EQ(childrenOf<YuanbaoPop>(pop, PopUp::YUANBAO_DEPTH), 1);
+    EXPECT_EQ(childrenAt<YuanbaoPop>(pop, PopUp::YUANBAO_DEPTH), 1);
     custom::send(BUY_TILI);
-    EXPECT_EQ(childrenOf<BuyTili>(pop, PopUp::STAMINA_PROMPT_DEPTH), 1);
+    EXPECT_EQ(childrenAt<BuyTili>(pop, PopUp::STAMINA_PROMPT_DEPTH), 1);
 }
 
 TEST_F(BattlePopUpTest, PauseThenQuitThenNoResumesAndSlidesOut) {

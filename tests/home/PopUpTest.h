@@ -61,6 +61,15 @@ class PopUpTest : public screen_test::ScreenTest {
         touches().began(1, point);
         touches().ended(1, point);
     }
+    // Children of `parent` of kind T at depth `z`.
+    template <class T>
+    static int childrenAt(engine::Node* parent, int z) {
+        int found = 0;
+        for (engine::Node* child : parent->getChildren()) {
+            found += dynamic_cast<T*>(child) != nullptr && child->getLocalZOrder() == z;
+        }
+        return found;
+    }
     int played(const std::string& effect) {
         const std::vector<std::string> effects = effectsPlayed();
         return static_cast<int>(std::count(effects.begin(), effects.end(), effect));

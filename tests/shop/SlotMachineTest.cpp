@@ -75,14 +75,6 @@ class SlotMachineTest : public popup_test::PopUpTest {
         }
         return found;
     }
-    template <class T>
-    static int childrenOf(Node* parent, int z) {
-        int found = 0;
-        for (Node* child : parent->getChildren()) {
-            found += dynamic_cast<T*>(child) != nullptr && child->getLocalZOrder() == z;
-        }
-        return found;
-    }
 };
 
 TEST_F(SlotMachineTest, OnlyTheNormalModeOpensAndItShowsTheStagesGeneral) {
@@ -132,13 +124,13 @@ TEST_F(SlotMachineTest, TheSpinCostsTwentyYuanbao) {
     SlotMachine* machine = openMachine();
     tap(in(machine, "buybutton"));
     EXPECT_EQ(played(TIPS), 1);
-    EXPECT_EQ(childrenOf<BuyYuanbao>(machine, SlotMachine::SHORTAGE_DEPTH), 1);
+    EXPECT_EQ(childrenAt<BuyYuanbao>(machine, SlotMachine::SHORTAGE_DEPTH), 1);
     EXPECT_EQ(user()->getYuanbao(), 19);
     // The prompt's answer opens the shop for this machine's number only.
     custom::send(YUANBAO_GOUMAI_TIAOZHUAN, 3);
-    EXPECT_EQ(childrenOf<YuanbaoPop>(machine, SlotMachine::YUANBAO_DEPTH), 0);
+    EXPECT_EQ(childrenAt<YuanbaoPop>(machine, SlotMachine::YUANBAO_DEPTH), 0);
     custom::send(YUANBAO_GOUMAI_TIAOZHUAN, SlotMachine::SHORTAGE_SOURCE);
-    EXPECT_EQ(childrenOf<YuanbaoPop>(machine, SlotMachine::YUANBAO_DEPTH), 1);
+    EXPECT_EQ(childrenAt<YuanbaoPop>(machine, SlotMachine::YUANBAO_DEPTH), 1);
 
     user()->setYuanbaoNum(20);
     machine = openMachine();
