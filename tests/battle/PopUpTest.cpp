@@ -48,9 +48,9 @@ class BattlePopUpTest : public popup_test::PopUpTest {
     }
     void TearDown() override {
         PopUp::setBattleSceneMaker(nullptr);
-        engine::Scene* own = scene();
+        // While the director, whose action manager the scene leaves, is still there.
+        scene()->release();
         PopUpTest::TearDown();
-        own->release();
     }
 
     static User* user() { return User::getInstance(); }
