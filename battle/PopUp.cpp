@@ -1,5 +1,6 @@
 #include "battle/PopUp.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/EventNames.h"

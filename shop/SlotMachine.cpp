@@ -1,6 +1,7 @@
 #include "shop/SlotMachine.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/EventNames.h"
 #include "core/UIHelpers.h"

@@ -246,7 +246,8 @@ TEST_F(BattlePopUpTest, PurchasePromptsOpenOverThePopUp) {
 
 TEST_F(BattlePopUpTest, PauseThenQuitThenNoResumesAndSlidesOut) {
     events.listen(GAME_GOON);
-    PopUp* pop = show(PopUp::create(PopUp::PAUSE, 0.0f, true, false));
+    // Kept, to see it gone from the scene.
+    PopUp* pop = keep(show(PopUp::create(PopUp::PAUSE, 0.0f, true, false)));
     EXPECT_EQ(pop->getTag(), 100);
     Node* pause = seekChildByName(pop, "zanting");
     Node* quit = seekChildByName(pop, "tuichu");
