@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/Battle.h"
 #include "core/EventNames.h"
 #include "core/UIHelpers.h"
 #include "data/General.h"
@@ -11,7 +12,6 @@
 #include "data/Music.h"
 #include "data/User.h"
 #include "engine/base/Create.h"
-#include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
@@ -25,8 +25,6 @@
 using engine::Widget;
 
 namespace {
-
-PopUp::BattleSceneMaker battleSceneMaker = nullptr;
 
 const char* const GOLD_PICTURE = "600jinbi.png";
 constexpr float GOLD_SCALE = 1.85f;
@@ -70,10 +68,6 @@ void showGold(engine::Node* panel, int i, float scale, const std::string& text) 
 }
 
 }  // namespace
-
-void PopUp::setBattleSceneMaker(BattleSceneMaker maker) {
-    battleSceneMaker = maker;
-}
 
 PopUp::PopUp(PopName kind, float multiplier, bool canGoNext, bool hideQuit)
     : canGoNext_(canGoNext), hideQuit_(hideQuit), multiplier_(multiplier), kind_(kind) {}
@@ -144,15 +138,11 @@ bool PopUp::bind(engine::Node* panel, const char* name,
 
 void PopUp::listen() {
     addListener(BUY_FOLD_FAILED, [this] { addChild(YuanbaoPop::create(), YUANBAO_DEPTH); });
+    // The stage to fight is the one the data model has just started.
     addListener(GOTO_BATTLE, [this] {
-        if (leaving_) {
-            return;
+        if (!leaving_) {
+            leaveFor(Battle::createScene());
         }
-        if (!battleSceneMaker) {
-            engine::log("battle pop-up: no battle scene to start");
-            return;
-        }
-        leaveFor(battleSceneMaker());
     });
     // Nothing sends a home-scene mode with it during a battle: the plain home scene.
     addListener(GOTO_MAIN, [this] { leaveForHome(0); });

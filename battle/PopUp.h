@@ -31,12 +31,6 @@ class PopUp : public PopBase, public custom::Event {
     static constexpr int STAMINA_PROMPT_DEPTH = 200;
     static constexpr int YUANBAO_DEPTH = 100;
 
-    // Makes the battle scene that "GOTO_BATTLE" replaces the running scene with. The battle
-    // sets it once it exists; until then a replay or the next stage starts the stage's data and
-    // the scene stays as it is.
-    using BattleSceneMaker = engine::Scene* (*)();
-    static void setBattleSceneMaker(BattleSceneMaker maker);
-
     // `multiplier` is the slot machine's gold multiplier (the win panel alone reads it);
     // `canGoNext` shows the win panel's "next"; `hideQuit` hides the pause panel's "quit". Null
     // when the layout cannot be set up.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/Battle.h"
 #include "core/DBSqlite.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
@@ -28,12 +29,6 @@ using popup_test::TIPS;
 
 namespace {
 
-int battleScenes = 0;
-engine::Scene* countedBattleScene() {
-    ++battleScenes;
-    return engine::Scene::create();
-}
-
 // The stage just fought, with its reward granted as the battle's end grants it.
 class BattlePopUpTest : public popup_test::PopUpTest {
   protected:
@@ -43,11 +38,8 @@ class BattlePopUpTest : public popup_test::PopUpTest {
         PopUpTest::SetUp();
         // Kept across the scene changes of a case, so that it can run again.
         scene()->retain();
-        battleScenes = 0;
-        PopUp::setBattleSceneMaker(&countedBattleScene);
     }
     void TearDown() override {
-        PopUp::setBattleSceneMaker(nullptr);
         // While the director, whose action manager the scene leaves, is still there.
         scene()->release();
         PopUpTest::TearDown();
@@ -85,15 +77,16 @@ class BattlePopUpTest : public popup_test::PopUpTest {
     PopUp* openWin(float multiplier, bool canGoNext = true) {
         return show(PopUp::create(PopUp::WIN, multiplier, canGoNext, false));
     }
-    // The home scene layer running once the frame has swapped the scenes; null when the pop-up's
-    // scene still runs or another one does.
-    static Main* home() {
+    // The layer of kind T that runs once the frame has swapped the scenes; null when the
+    // pop-up's scene still runs or another one does.
+    template <class T>
+    static T* running() {
         PopUpTest::step(FRAME);
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        return running && running->getChildrenCount() == 1
-                   ? dynamic_cast<Main*>(running->getChildren()[0])
-                   : nullptr;
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        return scene && scene->getChildrenCount() == 1 ? dynamic_cast<T*>(scene->getChildren()[0])
+                                                       : nullptr;
     }
+    static Main* home() { return running<Main>(); }
     static std::string picture(Node* sprite) {
         auto* s = dynamic_cast<engine::Sprite*>(sprite);
         if (!s || !s->getTexture()) {
@@ -178,8 +171,8 @@ TEST_F(BattlePopUpTest, EveryWayOutActsOnceWhenTappedTwice) {
         PopUp::PopName kind;
         const char* panel;
         const char* button;
-        int battles;  // battle scenes made
-        bool home;    // the home scene runs afterwards
+        int battles;  // stages started
+        bool home;    // the home scene runs afterwards, else the battle
     };
     const Case cases[] = {
         {PopUp::WIN, "shengli", "next", 1, false},   {PopUp::WIN, "shengli", "retry", 1, false},
@@ -195,13 +188,15 @@ TEST_F(BattlePopUpTest, EveryWayOutActsOnceWhenTappedTwice) {
         events.listen(GOTO_BATTLE);
         Node* button = seekChildByName(seekChildByName(pop, c.panel), c.button);
         const int clicks = played(CLICK);
-        battleScenes = 0;
         tap(button);
         tap(button);
         EXPECT_EQ(played(CLICK) - clicks, 1);
         EXPECT_EQ(recorded(GOTO_BATTLE), c.battles);
-        EXPECT_EQ(battleScenes, c.battles);
-        EXPECT_EQ(home() != nullptr, c.home);
+        if (c.home) {
+            EXPECT_NE(home(), nullptr);
+        } else {
+            EXPECT_NE(running<Battle>(), nullptr);
+        }
         events.stopListening();
         // Back to a scene of the test's own for the next case.
         engine::Director::getInstance()->replaceScene(scene());
@@ -226,10 +221,13 @@ TEST_F(BattlePopUpTest, ReplayAndNextNeedTheStagesStamina) {
         win(STAGE, c.difficulty, 100, 0);
         user()->setFoldNum(c.stamina);
         PopUp* pop = openWin(0.0f);
-        battleScenes = 0;
+        events.clear();
+        events.listen(GOTO_BATTLE);
         tap(seekChildByName(seekChildByName(pop, "shengli"), c.button));
-        EXPECT_EQ(battleScenes, c.plays ? 1 : 0);
+        EXPECT_EQ(recorded(GOTO_BATTLE), c.plays ? 1 : 0);
         EXPECT_EQ(childrenAt<BuyTili>(pop, PopUp::STAMINA_DEPTH), c.plays ? 0 : 1);
+        EXPECT_EQ(running<Battle>() != nullptr, c.plays);
+        events.stopListening();
         engine::Director::getInstance()->replaceScene(scene());
         close(pop);
     }
