@@ -49,12 +49,6 @@ const char* tokenPicture(int goods) {
     }
 }
 
-void setText(engine::Node* panel, const std::string& name, const std::string& text) {
-    if (auto* label = seekChildByNameWithRetType<engine::Text>(panel, name)) {
-        label->setString(text);
-    }
-}
-
 engine::Sprite* icon(engine::Node* panel, int i) {
     return seekChildByNameWithRetType<engine::Sprite>(panel, "icon_" + std::to_string(i));
 }
@@ -64,7 +58,7 @@ void showGold(engine::Node* panel, int i, float scale, const std::string& text) 
         gold->setTexture(GOLD_PICTURE);
         gold->setScale(scale);
     }
-    setText(panel, "Text_" + std::to_string(i), text);
+    setChildText(panel, "Text_" + std::to_string(i), text);
 }
 
 }  // namespace
@@ -179,7 +173,7 @@ void PopUp::initWinPanel() {
         if (engine::Sprite* token = icon(panel, 1)) {
             token->setTexture(tokenPicture(drops[0].asInt()));
         }
-        setText(panel, "Text_1", tip("out2_goods_name"));
+        setChildText(panel, "Text_1", tip("out2_goods_name"));
         showGold(panel, 2, GOLD_SCALE, goldText);
     } else {
         for (int i = 1; i <= shown; ++i) {
@@ -190,7 +184,7 @@ void PopUp::initWinPanel() {
                 face->setTexture(photo->second.asString());
                 face->setTextureRect(FACE);
             }
-            setText(panel, "Text_" + std::to_string(i), tip("out_gname" + std::to_string(i)));
+            setChildText(panel, "Text_" + std::to_string(i), tip("out_gname" + std::to_string(i)));
         }
         showGold(panel, shown + 1, GOLD_SCALE, goldText);
     }
