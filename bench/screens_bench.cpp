@@ -14,6 +14,8 @@
 #include "data/Goods.h"
 #include "data/Level.h"
 #include "data/Lineup.h"
+#include "data/Lottery.h"
+#include "data/PlayTables.h"
 #include "data/Singleton.h"
 #include "data/User.h"
 #include "engine/layout/LayoutLoader.h"
@@ -23,6 +25,7 @@
 #include "home/Level.h"
 #include "home/Lineup.h"
 #include "home/Main.h"
+#include "shop/LotteryResults.h"
 #include "shop/Mission.h"
 #include "shop/Warehouse.h"
 
@@ -39,6 +42,7 @@ class Game {
         files->setDefaultResourceRootPath(BRIMEL_RES_DIR);
         files->setWritablePath(dir_ + "/");
         addSearchPaths();
+        data::usePlayTables();
         Table::getInstance()->upgradeAll(DBConnector::getInstance()->open());
         engine::Director::reset();
         engine::Director::getInstance()->setFrameSize(1280, 720);
@@ -178,6 +182,28 @@ void BM_LineupCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LineupCreate)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The results of a ten-draw: ten cards cloned, their photos clipped, their soldier icons read.
+void BM_LotteryResultsCreate(benchmark::State& state) {
+    Game game;
+    data::User::getInstance()->setNewHandbyMark(5, 0);
+    data::User::getInstance()->setNewHandbyMark(11, 0);
+    data::General::getInstance()->clearAllSoldierId();
+    data::Lottery::getInstance()->beginLottery(10, true, false);
+    engine::Scene* scene = engine::Scene::create();
+    Game::show(scene);
+    auto open = [scene] {
+        LotteryResults* results = LotteryResults::create();
+        scene->addChild(results);
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        results->removeFromParent();
+    };
+    open();  // pictures and layouts cached
+    for (auto _ : state) {
+        open();
+    }
+}
+BENCHMARK(BM_LotteryResultsCreate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -62,6 +62,7 @@
 #include "shop/Mission.h"
 #include "shop/NoviceBag.h"
 #include "shop/Warehouse.h"
+#include "shop/extractGeneral.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -306,6 +307,7 @@ Main::Screens& Main::screens() {
         built.mission = [] { return Mission::create(); };
         built.stageSelection = [] { return Level::createScene(); };
         built.lineup = [] { return Lineup::create(); };
+        built.lottery = [] { return extractGeneral::create(); };
         return built;
     }();
     return makers;

@@ -15,6 +15,11 @@ engine::Node* addCentredLayout(PopBase* pop, const std::string& file);
 // The same with the root given the visible size (shops and full-screen offers).
 engine::Node* addFullScreenLayout(PopBase* pop, const std::string& file);
 
+// Fills the general card "xiangqingtanchuang.csb" loaded under `root` with general `gid`:
+// portrait in his quality's frame, quality stars, name and skill; a gid of 0 leaves the card
+// empty. False when the layout lacks a name it needs.
+bool fillGeneralCard(engine::Node* root, int gid);
+
 // Stretches the full-width background `name` of `root` across the visible width, when there is
 // one.
 void stretchBackground(engine::Node* root, const std::string& name);
