@@ -40,3 +40,26 @@ TEST_F(LineupHomeTest, TheMainGeneralOpensTheLineupUnderTheCoverItsBuildRemoves)
 }
 
 }  // namespace
+
+namespace {
+
+// The home guide's skip item floats over every sub-screen in the top-right corner: the line-up's
+// back button must not lie under it, or backing out of the line-up would skip the guide.
+TEST_F(LineupHomeTest, BackLeavesTheLineupWithoutTouchingTheGuidesSkipItem) {
+    const int main = data::General::getInstance()->UserGeneralPlus(1, 7);
+    data::Lineup::getInstance()->setLineup(MAINGENERALID, main);
+    for (Visible visible : {Visible::GAME, Visible::EXAMPLES}) {
+        useVisible(visible);
+        open();
+        tap("maingeneral");
+        step(1.0f);
+        Node* lineup = home->getChildByName("lineupLayer");
+        ASSERT_NE(lineup, nullptr);
+        tap(seekChildByName(lineup, "gobackButtonjia"));
+        step(FRAME);
+        EXPECT_EQ(home->getChildByName("lineupLayer"), nullptr);
+        EXPECT_NE(data::User::getInstance()->getNewHandbyMark(data::User::ismainend), 0);
+    }
+}
+
+}  // namespace
