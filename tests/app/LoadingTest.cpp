@@ -34,16 +34,6 @@ engine::Director* director() {
     return engine::Director::getInstance();
 }
 
-// The first layer of the running scene, as its type.
-template <class Screen>
-Screen* runningLayer() {
-    engine::Scene* running = director()->getRunningScene();
-    if (!running || running->getChildrenCount() == 0) {
-        return nullptr;
-    }
-    return dynamic_cast<Screen*>(running->getChildren().front());
-}
-
 class LoadingTest : public screen_test::ScreenTest {
   protected:
     // A resource root like the packaged one but for its picture list: `list` as "pic.xml", none

@@ -122,23 +122,7 @@ class LevelTest : public screen_test::ScreenTest {
         }
         return found;
     }
-    // The layer the running scene shows, once a replacement has taken place.
-    template <class T>
-    T* runningLayer() const {
-        engine::Scene* running = director()->getRunningScene();
-        return running && running->getChildrenCount() == 1
-                   ? dynamic_cast<T*>(running->getChildren().front())
-                   : nullptr;
-    }
-    std::vector<std::string> levelStarts() const {
-        std::vector<std::string> started;
-        for (const auto& call : analytics()) {
-            if (call.name == "startLevel") {
-                started.push_back(call.args.at(0));
-            }
-        }
-        return started;
-    }
+    std::vector<std::string> levelStarts() const { return analyticsFirstArgs("startLevel"); }
 
     Level* level = nullptr;
 };

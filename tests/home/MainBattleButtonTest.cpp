@@ -14,11 +14,7 @@ namespace {
 // The home scene's battle button with the real stage selection behind it.
 class MainBattleButtonTest : public home_test::HomeFixture {
   protected:
-    static bool stageSelectionRuns() {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        return running && running->getChildrenCount() == 1 &&
-               dynamic_cast<Level*>(running->getChildren().front());
-    }
+    static bool stageSelectionRuns() { return runningLayer<Level>() != nullptr; }
     int purchaseToasts() const {
         int found = 0;
         for (engine::Node* child : home->getChildren()) {

@@ -159,12 +159,6 @@ class GotoBattleTest : public screen_test::ScreenTest {
         data::User::getInstance()->setFoldNum(stamina);
         data::User::getInstance()->setRecoveryFoldTime();
     }
-    Battle* runningBattle() const {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        return running && running->getChildrenCount() == 1
-                   ? dynamic_cast<Battle*>(running->getChildren().front())
-                   : nullptr;
-    }
 
     GotoBattle* pop = nullptr;
 };
@@ -188,7 +182,7 @@ TEST_F(GotoBattleTest, ConfirmNeedsMoreThanFiveStaminaAndTheChariotBought) {
         EXPECT_EQ(effectsPlayed().back(), "noname.wav");
         EXPECT_EQ(events.of(GOTO_BATTLE).size(), c.starts ? 1u : 0u);
         if (c.starts) {
-            EXPECT_NE(runningBattle(), nullptr);
+            EXPECT_NE(runningLayer<Battle>(), nullptr);
             EXPECT_EQ(data::Level::getInstance()->getLevelNum(), 205);
         } else {
             EXPECT_NE(pop->getParent(), nullptr);  // stays open

@@ -140,6 +140,20 @@ int ScreenTest::analyticsCalls(const std::string& name) const {
     return count;
 }
 
+std::vector<std::string> ScreenTest::analyticsFirstArgs(const std::string& name) const {
+    std::vector<std::string> firsts;
+    for (const auto& call : analytics()) {
+        if (call.name == name) {
+            firsts.push_back(call.args.empty() ? "" : call.args.front());
+        }
+    }
+    return firsts;
+}
+
+engine::Scene* ScreenTest::runningScene() {
+    return director()->getRunningScene();
+}
+
 Screenshot ScreenTest::screenshot(const std::string& name) {
     Screenshot shot;
     if (!director()->getOpenGLView()) {

@@ -69,12 +69,27 @@ class ScreenTest : public data_test::DataFixture {
     std::vector<std::string> effectsPlayed();
     // Analytics calls of that name since the case started.
     int analyticsCalls(const std::string& name) const;
+    // The first argument of each such call, in order ("startLevel" → "0-101", ...).
+    std::vector<std::string> analyticsFirstArgs(const std::string& name) const;
+
+    // The running scene's first layer as that screen; null when it is another (or none). A scene
+    // replacement takes effect in the frame after it was asked for.
+    template <class Screen>
+    static Screen* runningLayer() {
+        engine::Scene* running = runningScene();
+        if (!running || running->getChildrenCount() == 0) {
+            return nullptr;
+        }
+        return dynamic_cast<Screen*>(running->getChildren().front());
+    }
 
     // Draws one frame into an offscreen window (made on first use; SDL_VIDEODRIVER=offscreen)
     // and writes it to <build>/screenshots/<name>.png. Fails the test when there is no window.
     Screenshot screenshot(const std::string& name);
 
   private:
+    static engine::Scene* runningScene();
+
     engine::Scene* scene_ = nullptr;
     engine::TouchInput* touches_ = nullptr;
 };
