@@ -24,6 +24,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "home/Main.h"
@@ -82,7 +83,9 @@ bool startTo() {
     engine::Director* director = engine::Director::getInstance();
     const auto giveUp = std::chrono::steady_clock::now() + GIVE_UP;
     while (std::chrono::steady_clock::now() < giveUp) {
+        // A frame as the application's loop makes it: stepped, drawn and shown.
         director->mainLoop(FRAME);
+        director->getOpenGLView()->swapBuffers();
         if (running<Screen>()) {
             return true;
         }

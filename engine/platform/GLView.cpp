@@ -84,6 +84,7 @@ bool GLView::openWindow() {
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    finish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     // Pictures are decoded as they load (on the loader's thread for asynchronous loads).
     TextureCache::getInstance()->setDecodePixels(true);
     IMEDispatcher::getInstance()->setKeyboardSwitch([this](bool open) { switchKeyboard(open); });
@@ -146,8 +147,15 @@ void GLView::pollEvents() {
 }
 
 void GLView::swapBuffers() {
-    if (sdlRenderer_) {
-        SDL_RenderPresent(sdlRenderer_);
+    if (!sdlRenderer_) {
+        return;
+    }
+    SDL_RenderPresent(sdlRenderer_);
+    // One frame in flight at most: a driver that draws on the processor (Mesa's software
+    // rasterizer, where no graphics card is) otherwise queues frames it has not drawn yet, and
+    // its memory grows without bound whenever it falls behind.
+    if (finish_) {
+        finish_();
     }
 }
 

@@ -75,6 +75,8 @@ class GLView : public Ref {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    // The OpenGL finish of the window's context; null when the renderer is not OpenGL's.
+    void (*finish_)() = nullptr;
     TouchInput touches_;
     bool touching_ = false;
     bool minimised_ = false;
