@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "battle/BattleUI.h"
 #include "battle/Boss.h"
 #include "battle/Bullet.h"
 #include "battle/Caller.h"
@@ -37,6 +38,7 @@ namespace {
 constexpr int BACKDROP_Z = -2;
 constexpr int PLACING_Z = 0;
 constexpr int BATTLEFIELD_Z = 2;
+constexpr int INTERFACE_Z = 5;
 constexpr int BULLET_Z = 1000000;
 constexpr int FRONT_SHOT_Z = 100000;
 constexpr float CONTACT_REACH = 100;
@@ -189,6 +191,9 @@ bool Battle::init() {
     BattleBook::startBattle();
     data::Music::getInstance()->playBGM(1);
     paused_ = false;
+    if (BattleUI* ui = BattleUI::create()) {
+        addChild(ui, INTERFACE_Z, "panel");
+    }
 
     enemySoldiers_ = std::make_shared<SoldierList>();
     playerSoldiers_ = std::make_shared<SoldierList>();

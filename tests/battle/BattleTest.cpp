@@ -12,6 +12,7 @@
 #include "battle/Soldier.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
+#include "data/LevelReward.h"
 #include "engine/platform/Director.h"
 #include "engine/sched/Scheduler.h"
 #include "support/BattleFixture.h"
@@ -453,6 +454,9 @@ TEST_F(BattleTest, ASeededBattleEndsTheSameWayTwice) {
     };
     auto play = [this] {
         Outcome outcome;
+        // The stage rewards reseed the generator from the clock when first made (the interface's
+        // curtain reads them): made before the seed, they leave it alone.
+        data::LevelReward::getInstance();
         seed(20261227);
         events.clear();
         openBattle(101);
@@ -473,9 +477,11 @@ TEST_F(BattleTest, ASeededBattleEndsTheSameWayTwice) {
         }
         outcome.won = results() == 1 && events.of(GAME_RESULT)[0].hadPayload;
         battle->removeFromParent();
-        restartSingletons();
+        // The interface recorded the result; the second battle starts from the same save.
+        restore();
         return outcome;
     };
+    snapshot();
     const Outcome first = play();
     const Outcome second = play();
     EXPECT_EQ(first.frames, second.frames);
