@@ -60,12 +60,6 @@ void BattleUI::setAtlas(Node* root, const std::string& name, const std::string& 
     }
 }
 
-void BattleUI::setText(Node* root, const std::string& name, const std::string& text) {
-    if (auto* label = seekChildByNameWithRetType<engine::Text>(root, name)) {
-        label->setString(text);
-    }
-}
-
 void BattleUI::showNamed(Node* root, const std::string& name, bool visible) {
     if (Node* node = seekChildByName(root, name)) {
         node->setVisible(visible);
@@ -124,16 +118,16 @@ bool BattleUI::init() {
     addListener(GAME_LOSE, [this] { onLose(); });
     addListener(BUY_LING_SUCCESS, [this] {
         const int cid = data::Chariot::getInstance()->getSelectedChariot();
-        setText(root_, "text_0",
-                data::Chariot::getInstance()->getChariotByCid(cid)["ling"].asString() + "/" +
-                    std::to_string(data::Goods::getInstance()->getGoodsNumByGoodsid(5)));
+        setChildText(root_, "text_0",
+                     data::Chariot::getInstance()->getChariotByCid(cid)["ling"].asString() + "/" +
+                         std::to_string(data::Goods::getInstance()->getGoodsNumByGoodsid(5)));
     });
     listenToTestPanel();
     addListener(DEDUCT_USER_GOODS, [this](int count) {
         const int cid = data::Chariot::getInstance()->getSelectedChariot();
-        setText(root_, "text_0",
-                data::Chariot::getInstance()->getChariotByCid(cid)["ling"].asString() + "/" +
-                    std::to_string(count));
+        setChildText(root_, "text_0",
+                     data::Chariot::getInstance()->getChariotByCid(cid)["ling"].asString() + "/" +
+                         std::to_string(count));
     });
     addListener(GAME_START, [this] {
         skillsEnabled_ = true;
@@ -238,16 +232,16 @@ void BattleUI::initBaoMu() {
     data::Level* level = data::Level::getInstance();
     const int stage = level->getLevelNum();
     engine::VariantMap row = level->getLevelByID(stage);
-    setText(curtain, "Text_1", row["stage"].asString());
-    setText(curtain, "Text_2", row["level"].asString());
-    setText(curtain, "Text_4", row["name"].asString());
+    setChildText(curtain, "Text_1", row["stage"].asString());
+    setChildText(curtain, "Text_2", row["level"].asString());
+    setChildText(curtain, "Text_4", row["name"].asString());
 
     engine::VariantMap tips = data::LevelReward::getInstance()->getTips(stage);
     const auto showGold = [](Node* prize) {
         if (Node* icon = seekChildByName(prize, "icon")) {
             icon->setScale(1.85f);
         }
-        setText(prize, "name", "金币");
+        setChildText(prize, "name", "金币");
     };
     const auto prizeOf = [](Node* panel, int i) {
         return panel ? panel->getChildByName("prize_" + std::to_string(i)) : nullptr;
@@ -258,7 +252,7 @@ void BattleUI::initBaoMu() {
             panel->setVisible(true);
         }
         if (Node* token = prizeOf(panel, 1)) {
-            setText(token, "name", tips["out2_goods_name"].asString());
+            setChildText(token, "name", tips["out2_goods_name"].asString());
             const int goods = tips["out2_goods_id"].asInt();
             if (goods >= 1 && goods <= 4) {
                 if (auto* icon = seekChildByNameWithRetType<engine::ImageView>(token, "icon")) {
@@ -281,7 +275,7 @@ void BattleUI::initBaoMu() {
                 continue;
             }
             const std::string k = std::to_string(i);
-            setText(prize, "name", tips["out_gname" + k].asString());
+            setChildText(prize, "name", tips["out_gname" + k].asString());
             engine::VariantMap general =
                 data::General::getInstance()->getGeneralByGID(tips["out_gid" + k].asInt());
             if (auto* icon = seekChildByNameWithRetType<engine::ImageView>(prize, "icon")) {

@@ -120,7 +120,6 @@ class BattleUI : public engine::Layer, public custom::Event {
     // an empty slot. The main general's slot always gets its buttons.
     int generalIn(int slot) const;
     // The named child of `root` shows `text`, `picture` or is shown; nothing when it is missing.
-    static void setText(engine::Node* root, const std::string& name, const std::string& text);
     static void setAtlas(engine::Node* root, const std::string& name, const std::string& text);
     static void setImage(engine::Node* root, const std::string& name, const std::string& picture);
     static void showNamed(engine::Node* root, const std::string& name, bool visible);

@@ -66,8 +66,8 @@ void BattleUI::initSkillButtons() {
     engine::VariantMap chariot = chariots->getChariotByCid(cid);
     if (auto* button = seekChildByNameWithRetType<Widget>(root_, "Panel_3")) {
         setImage(button, "Image_21", chariot["skillphoto"].asString());
-        setText(button, "Text_1",
-                chariot["name"].asString() + "·" + chariot["skillname"].asString());
+        setChildText(button, "Text_1",
+                     chariot["name"].asString() + "·" + chariot["skillname"].asString());
         SkillButton& entry = addSkillButton(button, CHARIOT_SLOT, Vec2(82.04f, 80.18f), 1.2f);
         entry.skillId = chariot["skillid"].asInt();
         entry.quality =
@@ -96,8 +96,8 @@ void BattleUI::initSkillButtons() {
         engine::VariantMap skillRow = data::Skill::getInstance()->getSkillByGID(gid);
         engine::VariantMap general = generals->getGeneralByGID(gid);
         setImage(button, "Image_18", skillRow["photoname"].asString());
-        setText(button, "Text_1_0",
-                general["name"].asString() + "·" + skillRow["skillname"].asString());
+        setChildText(button, "Text_1_0",
+                     general["name"].asString() + "·" + skillRow["skillname"].asString());
         SkillButton& entry = addSkillButton(button, slot, Vec2(61.91f, 61.46f), 1.0f);
         entry.skillId = general["skillid"].asInt();
         entry.quality = general["quality"].asInt();
