@@ -36,6 +36,8 @@ namespace {
 const char* const LINEUP_SLOTS[] = {MAINGENERALID, ASSISTANT1GENERALID, ASSISTANT2GENERALID,
                                     ASSISTANT3GENERALID, ASSISTANT4GENERALID};
 constexpr float REVEAL_SECONDS = 0.5f;
+// The battle tokens a chariot's development uses, as goods.
+constexpr int TOKEN_GOODS = 5;
 // The rewards' pictures of the hard stages' tokens, by goods id 1 to 4.
 const char* const TOKEN_PICTURES[] = {"lvselingjian.png", "lanselingjian.png", "ziselingjian.png",
                                       "chengselingjian.png"};
@@ -117,18 +119,10 @@ bool BattleUI::init() {
     addListener(SLOTMACHINE_OVER, [this](float multiplier) { openWinPop(multiplier); });
     addListener(GAME_LOSE, [this] { onLose(); });
     addListener(BUY_LING_SUCCESS, [this] {
-        const int cid = data::Chariot::getInstance()->getSelectedChariot();
-        setChildText(root_, "text_0",
-                     data::Chariot::getInstance()->getChariotByCid(cid)["ling"].asString() + "/" +
-                         std::to_string(data::Goods::getInstance()->getGoodsNumByGoodsid(5)));
+        showTokens(data::Goods::getInstance()->getGoodsNumByGoodsid(TOKEN_GOODS));
     });
     listenToTestPanel();
-    addListener(DEDUCT_USER_GOODS, [this](int count) {
-        const int cid = data::Chariot::getInstance()->getSelectedChariot();
-        setChildText(root_, "text_0",
-                     data::Chariot::getInstance()->getChariotByCid(cid)["ling"].asString() + "/" +
-                         std::to_string(count));
-    });
+    addListener(DEDUCT_USER_GOODS, [this](int count) { showTokens(count); });
     addListener(GAME_START, [this] {
         skillsEnabled_ = true;
         if (guideProgress_ != GUIDED_BATTLE_PROGRESS) {
@@ -167,7 +161,11 @@ bool BattleUI::init() {
     initSkillButtons();
     initBaoMu();
     initMapListener();
-    runAfter(this, 4.0f, [this] { addChild(Dialogue::create(), DIALOGUE_Z, "dia"); });
+    runAfter(this, 4.0f, [this] {
+        if (Dialogue* dialogue = Dialogue::create()) {
+            addChild(dialogue, DIALOGUE_Z, "dia");
+        }
+    });
 
     for (const char* name : {"Panel_5", "jiasu", "jiasu_0"}) {
         if (Node* node = seekChildByName(root_, name)) {
@@ -195,6 +193,13 @@ bool BattleUI::init() {
     addListener(COUNT_DOWN, [this] { reveal(); });
     addListener(GAME_RESULT, [this](const int* win) { onResult(win != nullptr); });
     return true;
+}
+
+void BattleUI::showTokens(int count) {
+    data::Chariot* chariots = data::Chariot::getInstance();
+    setChildText(root_, "text_0",
+                 chariots->getChariotByCid(chariots->getSelectedChariot())["ling"].asString() +
+                     "/" + std::to_string(count));
 }
 
 void BattleUI::pause(engine::Ref*, Widget::TouchEventType type) {

@@ -131,6 +131,9 @@ class BattleUI : public engine::Layer, public custom::Event {
     void onWin();
     void onLose();
     void openWinPop(float multiplier);
+    // "text_0": the selected chariot's tokens needed, "/", `count` (a label no battle event
+    // changes).
+    void showTokens(int count);
     void tickProvisions();
     void showProvisions();
     void listenToTestPanel();
