@@ -204,7 +204,7 @@ Vec2 BattleUI::useJinYanSkill(int seconds) {
                                static_cast<unsigned>(std::max(seconds, 0) + 1)));
     silence->setTag(SILENCE_TAG_BASE + entry.slot);
     runAction(silence);
-    return entry.ring->getParent()->convertToWorldSpace(entry.ring->getPosition());
+    return worldPosition(entry.ring);
 }
 
 void BattleUI::silenceTick(SkillButton& entry) {
