@@ -208,7 +208,10 @@ TEST_F(BattleTest, TimedLargeSoldiersSpreadOverTheStage) {
             ++expected;
             EXPECT_GE(large(), 1) << at;
         }
+        // The fallen chariot's lose pop-up goes with its battle before the next stage starts:
+        // alive, it would answer that start's "GOTO_BATTLE" by replacing the scene.
         battle->removeFromParent();
+        stepFrames(1);
     }
 }
 
