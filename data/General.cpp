@@ -282,6 +282,18 @@ engine::VariantVector General::sameGeneralVec(int gid) {
     return ownedRows(lineupIds(5), gid);
 }
 
+engine::VariantVector General::stackOf(int gid) {
+    const std::vector<int> lineup = lineupIds(5);
+    engine::VariantVector stack;
+    for (engine::Variant& row : ownedRows({}, gid)) {
+        const int id = row.asVariantMap().at("id").asInt();
+        if (std::find(lineup.begin(), lineup.end(), id) == lineup.end()) {
+            stack.push_back(std::move(row));
+        }
+    }
+    return stack;
+}
+
 int General::getSoldiertype(int gid) {
     engine::VariantMap general = getGeneralByGID(gid);
     engine::VariantMap coefficients = general["generalcoefficient"].asVariantMap();
@@ -303,13 +315,14 @@ int General::getSoldiertype(int gid) {
 
 // Level-ups.
 
-void General::writeLevel(int id, int level) {
+bool General::writeLevel(int id, int level) {
     if (!setGeneralLevel(id, level)) {
-        return;
+        return false;
     }
     umeng::MobClickCpp::eventWithAttributesString("general_grade",
                                                   gradeAttributes(level, id).c_str(), 0);
     announce(SET_GENERAL_UPGRADE_SUCCESS, id);
+    return true;
 }
 
 void General::setGeneralUpgrade(int id) {
@@ -326,6 +339,18 @@ void General::setGeneralDirectUpgrade(int id, int levels) {
         return;
     }
     writeLevel(id, std::min(level + levels, MAX_LEVEL));
+}
+
+bool General::buyUpgrade(int id, int levels, int gold) {
+    const int level = getGeneralLevel(id);
+    if (level == 0 || level >= MAX_LEVEL || levels <= 0) {
+        return false;
+    }
+    // The gold goes before the level comes.
+    return db_->transaction([&] {
+        return User::getInstance()->goldReduce(gold) &&
+               writeLevel(id, std::min(level + levels, MAX_LEVEL));
+    });
 }
 
 // Fragments.

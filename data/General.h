@@ -66,6 +66,9 @@ class General : public Singleton<General>, public custom::Memories {
     // The highest-level owned general of the gid; among equal levels the last in list order.
     engine::VariantMap HighestLevel(int gid);
     engine::VariantVector sameGeneralVec(int gid);
+    // The generals of the gid outside the line-up, highest level first: one stack of the growth
+    // list, as updateUserGeneralList1 groups them.
+    engine::VariantVector stackOf(int gid);
 
     // Draws the soldier type of a new general of that gid and appends it to the drawn list.
     int getSoldiertype(int gid);
@@ -75,6 +78,10 @@ class General : public Singleton<General>, public custom::Memories {
     // Level-ups: refused at the highest level; a direct level-up stops at it.
     void setGeneralUpgrade(int id);
     void setGeneralDirectUpgrade(int id, int levels);
+    // A level-up bought for gold: takes `gold` and raises owned general `id` by `levels` (not past
+    // the highest level) as one unit, then announces it as the level-ups do. False, changing
+    // nothing, for a general not owned or already at the highest level, no levels, or gold short.
+    bool buyUpgrade(int id, int levels, int gold);
 
     // Sells up to `count` fragments (never more than held) for gold.
     void saleUserGeneralFragment(int gid, int count);
@@ -126,7 +133,7 @@ class General : public Singleton<General>, public custom::Memories {
     engine::VariantMap enrichOwned(const engine::VariantMap& owned);
     std::vector<int> lineupIds(int slots);
     int ownedColumn(const char* column, int id);
-    void writeLevel(int id, int level);
+    bool writeLevel(int id, int level);
     void reportCount(int count);
 
     DBSqlite* db_;

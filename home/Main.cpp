@@ -43,6 +43,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "growth/Improvepower.h"
 #include "home/BuyChariot.h"
 #include "home/BuyTili.h"
 #include "home/BuyYuanbao.h"
@@ -82,6 +83,7 @@ constexpr int COVER_DEPTH = 1000;
 constexpr int GUIDE_DEPTH = 2000;
 constexpr int LABEL_DEPTH = 100;
 constexpr int FLASH_SALE_DEPTH = 1000000000;
+constexpr int GROWTH_ENTRY_DEPTH = 400;
 constexpr float RECOVERY_SECONDS = 300;
 // The sprite of every chariot layout that shows the carried general.
 constexpr char CARRIED_GENERAL[] = "wujiang";
@@ -227,7 +229,17 @@ bool Main::init() {
     }
 
     find("Button_1")->setVisible(false);
-    if (entry_ == 3) {
+    if (entry_ == 1 || entry_ == 2) {
+        // No name: the host's closing never takes it; a growth screen's back button does.
+        if (Improvepower* hub = Improvepower::create()) {
+            addChild(hub, GROWTH_ENTRY_DEPTH);
+            if (entry_ == 2) {
+                hub->openChariotDevInterface();
+            } else {
+                hub->openGeneralDevInterface();
+            }
+        }
+    } else if (entry_ == 3) {
         find("Button_1")->setVisible(true);
         NewHandGuideLottery();
     }
@@ -283,6 +295,10 @@ bool Main::init() {
         touchListenerEnded(t, e);
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(homeTouch_, -1);
+    // As under the growth tab: a drag would turn the chariot shown under the hub.
+    if (entry_ == 1 || entry_ == 2) {
+        homeTouch_->setEnabled(false);
+    }
 
     getSumZhanli(chariot);
     initEventListener();
@@ -308,6 +324,7 @@ Main::Screens& Main::screens() {
         built.stageSelection = [] { return Level::createScene(); };
         built.lineup = [] { return Lineup::create(); };
         built.lottery = [] { return extractGeneral::create(); };
+        built.growth = [] { return Improvepower::create(); };
         return built;
     }();
     return makers;
