@@ -22,6 +22,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "growth/GeneralDevelop.h"
 #include "home/Level.h"
 #include "home/Lineup.h"
 #include "home/Main.h"
@@ -204,6 +205,31 @@ void BM_LotteryResultsCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LotteryResultsCreate)->Unit(benchmark::kMillisecond);
+
+// General development over range(0) generals of 40 gids, five of them in the line-up.
+void BM_GeneralDevelopCreate(benchmark::State& state) {
+    Game game;
+    data::General* generals = data::General::getInstance();
+    const char* slots[] = {MAINGENERALID, ASSISTANT1GENERALID, ASSISTANT2GENERALID,
+                           ASSISTANT3GENERALID, ASSISTANT4GENERALID};
+    for (int k = 0; k < state.range(0); ++k) {
+        const int id = generals->UserGeneralPlus(k % 40 + 1, k % 9 + 1);
+        generals->setGeneralLevel(id, k % 100 + 1);
+        if (k < 5) {
+            data::Lineup::getInstance()->setLineup(slots[k], id);
+        }
+    }
+    auto build = [] {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(GeneralDevelop::create());
+        Game::show(scene);
+    };
+    build();  // pictures and layouts cached
+    for (auto _ : state) {
+        build();
+    }
+}
+BENCHMARK(BM_GeneralDevelopCreate)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,6 +20,9 @@ class Memories {
     // The null Variant when the key was never set.
     engine::Variant getMem(const std::string& key) const;
     engine::Variant getMem(int id) const { return getMem(std::to_string(id)); }
+    // The stored value itself, without a copy; null when the key was never set. Valid until the
+    // key is set again.
+    const engine::Variant* findMem(const std::string& key) const;
 
     // Stored values never expire: the value is kept and nothing reads it.
     void setExpire(int seconds) { expire_ = seconds; }

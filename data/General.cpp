@@ -48,10 +48,13 @@ General::General() : db_(DBConnector::getInstance()->open("", false, false)) {}
 // Catalogue.
 
 engine::VariantMap General::getGeneralByGID(int gid) {
+    return generalRow(gid);
+}
+
+const engine::VariantMap& General::generalRow(int gid) {
     const std::string key = "general-" + std::to_string(gid);
-    engine::Variant kept = getMem(key);
-    if (!kept.isNull()) {
-        return std::move(kept.mapRef());
+    if (const engine::Variant* kept = findMem(key)) {
+        return kept->asVariantMap();
     }
     engine::VariantMap row = rowWhere(db_, TABLE_GENERAL, "gid", gid);
     // A gid without a row gets the added keys only.
@@ -62,7 +65,7 @@ engine::VariantMap General::getGeneralByGID(int gid) {
     row["generalcoefficient"] = Coefficient::getInstance()->getCoeDataByQuality(quality);
     row["fragmentprice"] = FragmentPrice::getInstance()->getPriceDataByQuality(quality);
     setMem(key, row);
-    return row;
+    return findMem(key)->asVariantMap();
 }
 
 engine::VariantMap General::getSoldierByID(int sid) {
@@ -207,7 +210,7 @@ engine::VariantVector General::ownedRows(const std::vector<int>& firstIds, int g
 }
 
 engine::VariantMap General::enrichOwned(const engine::VariantMap& owned) {
-    engine::VariantMap general = getGeneralByGID(owned.at("gid").asInt());
+    const engine::VariantMap& general = generalRow(owned.at("gid").asInt());
     engine::VariantMap row;
     for (const auto& [column, value] : general) {
         if (column != "fallinglevel" && column != "skill" && column != "generalcoefficient" &&
@@ -218,7 +221,7 @@ engine::VariantMap General::enrichOwned(const engine::VariantMap& owned) {
     for (const auto& [column, value] : owned) {
         row[column] = value;
     }
-    row["general"] = std::move(general);
+    row["general"] = general;
     row["soldier"] = getSoldierByID(owned.at("soldier").asInt());
     return row;
 }

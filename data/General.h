@@ -33,6 +33,8 @@ class General : public Singleton<General>, public custom::Memories {
     // The `general` row plus "fallinglevel", "skill", "generalcoefficient" and "fragmentprice";
     // a gid without a row gives the four added keys only.
     engine::VariantMap getGeneralByGID(int gid);
+    // The same row as kept, without a copy: valid for the run (catalogue rows never change).
+    const engine::VariantMap& generalRow(int gid);
     engine::VariantMap getSoldierByID(int sid);
     int getGeneralQuality(int gid);
     // The general's `skillid2`: the combination skill that strengthens its skill.

@@ -89,10 +89,15 @@ int NumericalHelp::generalAttributeCaculate(int gid, int level, int attribute) {
     if (!name) {
         return 0;
     }
-    engine::VariantMap row = General::getInstance()->getGeneralByGID(gid);
-    const int base = row[name].asInt();
-    engine::VariantMap& coefficients = row["generalcoefficient"].mapRef();
-    const float coe = coefficients[std::string(name) + "coe"].asFloat();
+    const engine::VariantMap& row = General::getInstance()->generalRow(gid);
+    const auto field = [](const engine::VariantMap& map,
+                          const std::string& key) -> const engine::Variant& {
+        const auto found = map.find(key);
+        return found == map.end() ? engine::Variant::Null : found->second;
+    };
+    const int base = field(row, name).asInt();
+    const float coe =
+        field(field(row, "generalcoefficient").asVariantMap(), std::string(name) + "coe").asFloat();
     // The product is formed in single precision, the level ratio divided in single precision;
     // pow and the sum are in double precision.
     const double scaled = static_cast<double>(static_cast<float>(base) * coe);

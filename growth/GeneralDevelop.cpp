@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "core/EventNames.h"
 #include "core/UIHelpers.h"
@@ -317,21 +318,23 @@ void GeneralDevelop::increaseTokenButtonCallback(engine::Ref*, TouchType type) {
 
 void GeneralDevelop::updateList() {
     VariantVector lists = data::General::getInstance()->updateUserGeneralList1();
-    for (const Variant& member : lists.at(0).asVariantVector()) {
-        Item* item = getItemByGID(valueOf(member.asVariantMap(), "gid").asInt());
-        item->setTag(idOf(member.asVariantMap()));
-        item->setData(member);
+    for (Variant& member : lists.at(0).vectorRef()) {
+        const VariantMap& row = member.asVariantMap();
+        Item* item = getItemByGID(valueOf(row, "gid").asInt());
+        item->setTag(idOf(row));
+        item->setData(std::move(member));
         item->show(true, 1);
         list_->pushBackCustomItem(item);
     }
-    for (const Variant& stack : lists.at(1).asVariantVector()) {
-        const VariantVector& generals = stack.asVariantVector();
+    for (Variant& stack : lists.at(1).vectorRef()) {
+        VariantVector& generals = stack.vectorRef();
         const VariantMap& first = generals.front().asVariantMap();
         Item* item = getItemByGID(valueOf(first, "gid").asInt());
         item->setTag(idOf(first));
-        item->setData2(generals);
-        item->setData(generals.front());
-        item->show(true, static_cast<int>(generals.size()));
+        const int count = static_cast<int>(generals.size());
+        // The stack itself is read afresh when it unfolds.
+        item->setData(std::move(generals.front()));
+        item->show(true, count);
         list_->pushBackCustomItem(item);
     }
 }
@@ -482,6 +485,16 @@ GeneralDevelop::Item* GeneralDevelop::itemOf(int id) const {
     return nullptr;
 }
 
+int GeneralDevelop::skillLevel(int seid) {
+    const auto known = skillLevels_.find(seid);
+    if (known != skillLevels_.end()) {
+        return known->second;
+    }
+    const int level = data::Skillenhance::getInstance()->getLevelBySkillSeid(seid);
+    skillLevels_.emplace(seid, level);
+    return level;
+}
+
 bool GeneralDevelop::isLineupMember(int id) const {
     return id != 0 && std::find(lineup_.begin(), lineup_.end(), id) != lineup_.end();
 }
@@ -544,12 +557,12 @@ bool GeneralDevelop::Item::init() {
     return engine::Layout::init();
 }
 
-void GeneralDevelop::Item::setData(const Variant& row) {
-    data_ = row.asVariantMap();
+void GeneralDevelop::Item::setData(Variant row) {
+    data_ = std::move(row.mapRef());
 }
 
-void GeneralDevelop::Item::setData2(const VariantVector& stack) {
-    stack_ = stack;
+void GeneralDevelop::Item::setData2(VariantVector stack) {
+    stack_ = std::move(stack);
 }
 
 bool GeneralDevelop::Item::isUnfolded() const {
@@ -683,8 +696,7 @@ void GeneralDevelop::Item::showDetailInfo(const VariantMap& row, Node* node) {
 
     setText(seekChildByName(node, "skillname"), valueOf(skill, "skillname").asString());
     setText(seekChildByName(node, "skilllv"),
-            "Lv." + std::to_string(data::Skillenhance::getInstance()->getLevelBySkillSeid(
-                        valueOf(skill, "sid2").asInt())));
+            "Lv." + std::to_string(owner_->skillLevel(valueOf(skill, "sid2").asInt())));
     showPicture(seekChildByName(node, "skillphoto"), valueOf(skill, "photoname").asString());
     const std::string frame = valueOf(frames, "jinengkuang").asString();
     showPicture(seekChildByName(node, "waikuang1"), frame);
@@ -745,7 +757,7 @@ void GeneralDevelop::Item::unfoldCallback(engine::Ref*, TouchType type, int id, 
     owner_->forgetHighlight();
     removeChildByName(ROW);
     // The stack as it stands now: levels may have changed since the list was filled.
-    stack_ = data::General::getInstance()->stackOf(gid_);
+    setData2(data::General::getInstance()->stackOf(gid_));
     show(false, static_cast<int>(stack_.size()));
     owner_->list_->refreshView();
 }

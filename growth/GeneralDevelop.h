@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Event.h"
@@ -33,8 +34,8 @@ class GeneralDevelop : public engine::Layer, public custom::Event {
         bool init() override;
 
         // The general shown on the whole row, and the stack an unfolded row shows.
-        void setData(const engine::Variant& row);
-        void setData2(const engine::VariantVector& stack);
+        void setData(engine::Variant row);
+        void setData2(engine::VariantVector stack);
         // Builds the row: whole (`count` generals stacked) or unfolded.
         void show(bool whole, int count);
         void showMultiSmallItem(bool whole, const engine::VariantMap& row, engine::Node* node,
@@ -113,6 +114,9 @@ class GeneralDevelop : public engine::Layer, public custom::Event {
     // The entry holding general `id`'s row; null when none does.
     Item* itemOf(int id) const;
     bool isLineupMember(int id) const;
+    // A combination skill's level, read once: only the combination-skill tab changes it, and
+    // this screen is gone while that tab is shown.
+    int skillLevel(int seid);
     void forgetHighlight();
     static void dropId(std::vector<int>& ids, int id);
 
@@ -129,4 +133,5 @@ class GeneralDevelop : public engine::Layer, public custom::Event {
     engine::Node* indicator_ = nullptr;
     engine::Vec2 indicatorStart_;
     engine::Vec2 firstRowStart_;
+    std::unordered_map<int, int> skillLevels_;
 };

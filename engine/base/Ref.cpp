@@ -21,12 +21,17 @@ AutoreleasePool& AutoreleasePool::getInstance() {
 }
 
 void AutoreleasePool::clear() {
+    std::vector<Ref*> batch;
     while (!objects_.empty()) {
-        std::vector<Ref*> batch;
         batch.swap(objects_);
         for (Ref* object : batch) {
             object->release();
         }
+        batch.clear();
+    }
+    // The next frame pools about as many: keep the storage rather than grow it again.
+    if (batch.capacity() > objects_.capacity()) {
+        objects_.swap(batch);
     }
 }
 

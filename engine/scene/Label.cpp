@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/base/Create.h"
 #include "engine/base/Utf8.h"
@@ -25,6 +28,27 @@ int textWidth(TTF_Font* font, const std::string& text) {
     if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) {
         return 0;
     }
+    return width;
+}
+
+// The width of a line in a font, remembered: screens set the same short texts again and again
+// (names, levels, prices, every copy of a list row), and shaping one costs far more than a
+// look-up. `face` names the font and its size; the memo is emptied when it grows large.
+int lineWidth(TTF_Font* font, const std::string& face, const std::string& text) {
+    static std::unordered_map<std::string, int> widths;
+    constexpr size_t MAX_REMEMBERED = 16384;
+    std::string key = face;
+    key += '\0';
+    key += text;
+    const auto found = widths.find(key);
+    if (found != widths.end()) {
+        return found->second;
+    }
+    if (widths.size() >= MAX_REMEMBERED) {
+        widths.clear();
+    }
+    const int width = textWidth(font, text);
+    widths.emplace(std::move(key), width);
     return width;
 }
 
@@ -160,6 +184,7 @@ void Label::layout() {
     TTF_Font* font = FontCache::getInstance()->getFont(fontName_, pixelSize(fontSize_));
     int width = 0;
     if (font && !text_.empty()) {
+        const std::string face = fontName_ + '\0' + std::to_string(pixelSize(fontSize_));
         const int maxWidth = static_cast<int>(dimensions_.width);
         size_t start = 0;
         for (;;) {
@@ -168,10 +193,10 @@ void Label::layout() {
             const std::vector<std::string> broken =
                 maxWidth > 0 ? wrap(font, paragraph, maxWidth) : std::vector<std::string>();
             if (broken.empty()) {
-                lines_.push_back({paragraph, textWidth(font, paragraph)});
+                lines_.push_back({paragraph, lineWidth(font, face, paragraph)});
             }
             for (const std::string& line : broken) {
-                lines_.push_back({line, textWidth(font, line)});
+                lines_.push_back({line, lineWidth(font, face, line)});
             }
             if (end == std::string::npos) {
                 break;
