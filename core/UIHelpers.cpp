@@ -9,6 +9,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 
 using engine::Color3B;
@@ -220,4 +222,20 @@ void setChildText(engine::Node* root, const std::string& name, const std::string
     if (auto* label = seekChildByNameWithRetType<engine::Text>(root, name)) {
         label->setString(text);
     }
+}
+
+engine::Layout* loadingCover() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Layout* cover = engine::Layout::create();
+    cover->setBackGroundColorType(engine::Layout::BackGroundColorType::SOLID);
+    cover->setBackGroundColor(engine::Color3B(127, 127, 127));
+    cover->setContentSize(visible);
+    cover->setTouchEnabled(true);
+    cover->setSwallowTouches(true);
+    cover->setPosition(0, 0);
+    engine::Sprite* picture = engine::Sprite::create("loading.png");
+    picture->setPosition(visible.width / 2, visible.height / 2);
+    picture->setOpacity(0);
+    cover->addChild(picture, 1, "sp");
+    return cover;
 }

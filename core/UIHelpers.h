@@ -10,6 +10,7 @@
 namespace engine {
 class Label;
 class Scene;
+class Layout;
 }  // namespace engine
 
 // Helpers every screen uses on its layout trees. None of them keeps state.
@@ -70,6 +71,11 @@ void stretchToVisibleWidth(engine::Node* node);
 // Places a node of the window's size or smaller so that its content box is centred in the
 // window (the visible area).
 void centreInWindow(engine::Node* node);
+
+// The loading cover of a screen host: a grey layout of the visible size at (0, 0) that swallows
+// every touch, holding the picture "loading.png" as child "sp", centred and transparent, for the
+// host to fade in while the next screen is made.
+engine::Layout* loadingCover();
 
 // Floating texts: each returns a new label already moving to its end point in 0.5 s, after which
 // it removes itself. The caller adds it; positions are in the coordinates of the node it is added

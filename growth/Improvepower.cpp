@@ -203,23 +203,12 @@ void Improvepower::tabCallback(int tab, TouchType type) {
     data::Music::getInstance()->playEffect(data::Music::WINDOWS);
     updateButton(tab);
 
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (cover_) {
         cover_->removeFromParent();
     }
-    cover_ = engine::Layout::create();
-    cover_->setBackGroundColorType(engine::Layout::BackGroundColorType::SOLID);
-    cover_->setBackGroundColor(engine::Color3B(127, 127, 127));
-    cover_->setContentSize(visible);
-    cover_->setTouchEnabled(true);
-    cover_->setSwallowTouches(true);
-    cover_->setPosition(0, 0);
+    cover_ = loadingCover();
     addChild(cover_, COVER_DEPTH);
-    engine::Sprite* picture = engine::Sprite::create("loading.png");
-    picture->setOpacity(0);
-    picture->setPosition(visible.width / 2, visible.height / 2);
-    cover_->addChild(picture, 1, "sp");
-    picture->runAction(
+    cover_->getChildByName("sp")->runAction(
         engine::Sequence::create(engine::FadeIn::create(FADE_SECONDS),
                                  engine::CallFunc::create([this] { deletePreInterface(); }),
                                  engine::CallFunc::create([this, tab] {

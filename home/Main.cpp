@@ -433,23 +433,12 @@ void Main::attachOpener(const Opener& opener) {
 
 void Main::openFromTab(const Opener& opener) {
     updateButton(opener.tab);
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (cover_) {
         cover_->removeFromParent();
     }
-    cover_ = engine::Layout::create();
-    cover_->setBackGroundColorType(engine::Layout::BackGroundColorType::SOLID);
-    cover_->setBackGroundColor(engine::Color3B(127, 127, 127));
-    cover_->setContentSize(visible);
-    cover_->setTouchEnabled(true);
-    cover_->setSwallowTouches(true);
-    cover_->setPosition(0, 0);
+    cover_ = loadingCover();
     addChild(cover_, COVER_DEPTH);
-    engine::Sprite* picture = engine::Sprite::create("loading.png");
-    picture->setPosition(visible.width / 2, visible.height / 2);
-    picture->setOpacity(0);
-    cover_->addChild(picture, 1, "sp");
-    picture->runAction(engine::Sequence::create(
+    cover_->getChildByName("sp")->runAction(engine::Sequence::create(
         engine::FadeIn::create(0.5f), engine::CallFunc::create([this] { deletePreInterface(); }),
         engine::CallFunc::create([this, opener] { openSubScreen(opener); })));
 }
