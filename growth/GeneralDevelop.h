@@ -55,7 +55,6 @@ class GeneralDevelop : public engine::Layer, public custom::Event {
         void deleteSmallItem(int id);
         void deleteBigItem(int id);
 
-        int gid() const { return gid_; }
         // The row (whole or small) of general `id` in this entry; null when it has none.
         engine::Node* rowOf(int id) const;
         bool isUnfolded() const;
