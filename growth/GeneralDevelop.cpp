@@ -69,12 +69,6 @@ const Variant& valueOf(const VariantMap& map, const char* key) {
     return found == map.end() ? none : found->second;
 }
 
-void setText(Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::Text*>(node)) {
-        label->setString(text);
-    }
-}
-
 void showPicture(Node* node, const std::string& file) {
     if (auto* image = dynamic_cast<engine::ImageView*>(node)) {
         image->loadTexture(file);
@@ -282,14 +276,14 @@ void GeneralDevelop::updateUserRoleInfo(const std::string& name, int value, bool
                            : name == "fold"    ? "tilinumber"
                                                : nullptr;
         if (text) {
-            setText(find(text), std::to_string(value));
+            setChildText(root_, text, std::to_string(value));
         }
         return;
     }
     VariantMap role = data::User::getInstance()->getUserRoleInfomation();
-    setText(find("coinnumber"), std::to_string(role["gold"].asInt()));
-    setText(find("wujiangyuanbao"), std::to_string(role["yuanbao"].asInt()));
-    setText(find("tilinumber"), std::to_string(role["fold"].asInt()));
+    setChildText(root_, "coinnumber", std::to_string(role["gold"].asInt()));
+    setChildText(root_, "wujiangyuanbao", std::to_string(role["yuanbao"].asInt()));
+    setChildText(root_, "tilinumber", std::to_string(role["fold"].asInt()));
 }
 
 void GeneralDevelop::increaseCoinButtonCallback(engine::Ref*, TouchType type) {
@@ -360,26 +354,27 @@ void GeneralDevelop::getSelectedGeneralData(int id) {
     const int level = generals->getGeneralLevel(id);
     const int quality = row["quality"].asInt();
 
-    setText(find("onedegreecointext"),
-            std::to_string(data::NumericalHelp::generalRankUpgradeCaculate(level, quality)));
+    setChildText(root_, "onedegreecointext",
+                 std::to_string(data::NumericalHelp::generalRankUpgradeCaculate(level, quality)));
     Node* icon = find("Generalicon");
     showPicture(icon, row["photoname"].asString());
     icon->setScale(PORTRAIT_SCALE);
     showStars(root_, "start", quality);
-    setText(find("Generalname"), row["name"].asString());
-    setText(find("GeneralLevel"), std::to_string(level));
+    setChildText(root_, "Generalname", row["name"].asString());
+    setChildText(root_, "GeneralLevel", std::to_string(level));
 
     const Attributes now = attributesAt(gid, level);
     const Attributes next = attributesAt(gid, level + 1);
-    setText(find("blood1"), std::to_string(now.blood));
-    setText(find("attack1"), std::to_string(now.attack));
-    setText(find("defense1"), std::to_string(now.defense));
-    setText(find("power1"), std::to_string(now.capacity()));
-    setText(find("number1"), "+" + std::to_string(next.blood - now.blood));
-    setText(find("number2"), "+" + std::to_string(next.attack - now.attack));
-    setText(find("number3"), "+" + std::to_string(next.defense - now.defense));
-    setText(find("degree"), std::to_string(data::NumericalHelp::generalDirectUpMaxLevel(level)));
-    setText(find("directdegreecointext"), std::to_string(directPrice(level, quality)));
+    setChildText(root_, "blood1", std::to_string(now.blood));
+    setChildText(root_, "attack1", std::to_string(now.attack));
+    setChildText(root_, "defense1", std::to_string(now.defense));
+    setChildText(root_, "power1", std::to_string(now.capacity()));
+    setChildText(root_, "number1", "+" + std::to_string(next.blood - now.blood));
+    setChildText(root_, "number2", "+" + std::to_string(next.attack - now.attack));
+    setChildText(root_, "number3", "+" + std::to_string(next.defense - now.defense));
+    setChildText(root_, "degree",
+                 std::to_string(data::NumericalHelp::generalDirectUpMaxLevel(level)));
+    setChildText(root_, "directdegreecointext", std::to_string(directPrice(level, quality)));
 
     const bool full = level >= data::General::MAX_LEVEL;
     for (const char* name : {"Image_10", "Image_10_14", "Image_9", "Image_6", "uponedegree",
@@ -688,15 +683,14 @@ void GeneralDevelop::Item::showDetailInfo(const VariantMap& row, Node* node) {
         box->addChild(face);
         showPicture(box, valueOf(frames, "ldwaikuang").asString());
     }
-    setText(seekChildByName(node, "nameText"), valueOf(row, "name").asString());
-    setText(seekChildByName(node, "level"), "LV." + std::to_string(level));
+    setChildText(node, "nameText", valueOf(row, "name").asString());
+    setChildText(node, "level", "LV." + std::to_string(level));
     showStars(node, "star", quality);
-    setText(seekChildByName(node, "powervalue"),
-            std::to_string(attributesAt(gid, level).capacity()));
+    setChildText(node, "powervalue", std::to_string(attributesAt(gid, level).capacity()));
 
-    setText(seekChildByName(node, "skillname"), valueOf(skill, "skillname").asString());
-    setText(seekChildByName(node, "skilllv"),
-            "Lv." + std::to_string(owner_->skillLevel(valueOf(skill, "sid2").asInt())));
+    setChildText(node, "skillname", valueOf(skill, "skillname").asString());
+    setChildText(node, "skilllv",
+                 "Lv." + std::to_string(owner_->skillLevel(valueOf(skill, "sid2").asInt())));
     showPicture(seekChildByName(node, "skillphoto"), valueOf(skill, "photoname").asString());
     const std::string frame = valueOf(frames, "jinengkuang").asString();
     showPicture(seekChildByName(node, "waikuang1"), frame);
@@ -714,7 +708,7 @@ void GeneralDevelop::Item::showDetailInfo(const VariantMap& row, Node* node) {
         figure->setScale(file == "qibing_b.csb" ? 0.4f : 0.5f);
         holder->addChild(figure, 1);
     }
-    setText(seekChildByName(node, "soldiername"), valueOf(soldier, "name").asString());
+    setChildText(node, "soldiername", valueOf(soldier, "name").asString());
 }
 
 void GeneralDevelop::Item::updateItemData(Node* row) {
@@ -725,9 +719,8 @@ void GeneralDevelop::Item::updateItemData(Node* row) {
     const int id = row->getTag();
     const int gid = generals->getGidbyID(id);
     const int level = generals->getGeneralLevel(id);
-    setText(seekChildByName(row, "level"), "LV." + std::to_string(level));
-    setText(seekChildByName(row, "powervalue"),
-            std::to_string(attributesAt(gid, level).capacity()));
+    setChildText(row, "level", "LV." + std::to_string(level));
+    setChildText(row, "powervalue", std::to_string(attributesAt(gid, level).capacity()));
 }
 
 void GeneralDevelop::Item::selectedItem(engine::Ref*, TouchType type, Node* row, int id) {
