@@ -56,17 +56,6 @@ bool isBuilt(int tab) {
     return static_cast<bool>(Improvepower::screens().*TAB[tab].maker);
 }
 
-// The world box of a node, from its bounding box in its parent.
-engine::Rect worldBox(Node* node) {
-    const engine::Rect box = node->getBoundingBox();
-    Node* parent = node->getParent();
-    const Vec2 low = parent ? parent->convertToWorldSpace(box.origin) : box.origin;
-    const Vec2 high =
-        parent ? parent->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height))
-               : box.origin + Vec2(box.size.width, box.size.height);
-    return engine::Rect(low, engine::Size(high.x - low.x, high.y - low.y));
-}
-
 }  // namespace
 
 Improvepower::Screens& Improvepower::screens() {
@@ -228,11 +217,9 @@ void Improvepower::liftCover() {
 
 void Improvepower::NewHandGuideSkill() {
     Node* tab = find("button_3_on");
-    Node* parent = tab->getParent();
     // Placed in the hub's own space, so finger and hole slide in with it.
-    const Vec2 centre = convertToNodeSpace(parent->convertToWorldSpace(tab->getPosition()));
-    const Vec2 beside =
-        convertToNodeSpace(parent->convertToWorldSpace(tab->getPosition() + Vec2(60, 60)));
+    const Vec2 centre = convertToNodeSpace(worldPosition(tab));
+    const Vec2 beside = centre + Vec2(60, 60);
 
     engine::Sprite* finger = engine::Sprite::create("finger.png");
     finger->setScale(1.2f);
@@ -256,7 +243,7 @@ void Improvepower::NewHandGuideSkill() {
     auto* filter = engine::EventListenerTouchOneByOne::create();
     filter->setSwallowTouches(true);
     filter->onTouchBegan = [tab, finger, veil, filter](engine::Touch* touch, engine::Event*) {
-        if (worldBox(tab).containsPoint(touch->getLocation())) {
+        if (inWorldBox(tab, touch->getLocation())) {
             // The same touch goes on to the tab below.
             filter->setSwallowTouches(false);
             engine::Director::getInstance()->getEventDispatcher()->removeEventListener(filter);
