@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -185,7 +186,12 @@ void Label::layout() {
     int width = 0;
     if (font && !text_.empty()) {
         const std::string face = fontName_ + '\0' + std::to_string(pixelSize(fontSize_));
-        const int maxWidth = static_cast<int>(dimensions_.width);
+        // A text box wider than any line can be (or not a number) does not wrap.
+        const float box = dimensions_.width;
+        const int maxWidth =
+            box > 0 && box < static_cast<float>(std::numeric_limits<int>::max() / 2)
+                ? static_cast<int>(box)
+                : 0;
         size_t start = 0;
         for (;;) {
             const size_t end = text_.find('\n', start);
