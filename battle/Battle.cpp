@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "battle/BattleBook.h"
 #include "battle/BattleUI.h"
 #include "battle/Boss.h"
 #include "battle/Bullet.h"
@@ -12,7 +13,6 @@
 #include "battle/HuBen.h"
 #include "battle/JianTa.h"
 #include "battle/LiBa.h"
-#include "battle/BattleBook.h"
 #include "battle/UnitEffects.h"
 #include "battle/UnitList.h"
 #include "core/Event.h"
@@ -181,6 +181,7 @@ Battle::~Battle() {
     dropAll(flameBullets_);
     dropAll(enemyStopFences_);
     dropAll(playerStopFences_);
+    dropSkillObjects();
 }
 
 bool Battle::init() {
@@ -228,6 +229,9 @@ bool Battle::init() {
     addListener(DELETE_BOSS, [this](Boss*) { onDeleteBoss(); });
     addListener(JIABING_START, [this] { onJiaBingStart(); });
     addListener(JIABING, [this](const engine::VariantMap& payload) { addBing(payload); });
+    initChariotSkillListener();
+    initGeneralSkillListener();
+    initEnemySkillListener();
 
     runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::CallFunc::create([] { data::User::getInstance()->recoveryFold(); }),
@@ -291,6 +295,11 @@ void Battle::onSpeedUp(int mode) {
 
 void Battle::onGameResult() {
     decided_ = true;
+    // An aiming in progress ends without firing; the interface sets the time scale.
+    aimingSkill_ = 0;
+    closeAiming();
+    battlefield_->removeChildByName("fanwei");
+    onSkillsDecided();
 }
 
 // --- geometry
@@ -622,6 +631,8 @@ void Battle::update(float dt) {
     }
     generalBullet();
     bossBullet();
+    generalSkill();
+    bossSkill();
     sortBattleLayer();
     removeObj();
 

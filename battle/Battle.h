@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/Soldier.h"
@@ -15,6 +17,8 @@
 class Boss;
 class Bullet;
 class Caller;
+class DiCiRow;
+class Dravik;
 class General;
 class HuBen;
 class JianTa;
@@ -145,7 +149,87 @@ class Battle : public SceneTools, public custom::Event {
     void addFence(LiBa* fence, bool stopsEnemies);
     void addTiger(HuBen* tiger);
 
+    // --- skills (battle/BattleSkills.cpp, battle/ChariotSkills.cpp)
+    static constexpr float BANNER_SECONDS = 1.2f;
+    static constexpr float GENERAL_SKILL_DELAY = 1.0f;
+    static constexpr float BOSS_PICK_DISTANCE = 200.0f;
+    // The radius a chariot skill of `quality` strikes within.
+    static float aimingRadius(int quality);
+    // Shakes the scene layer for 0.65 s; a shake asked for meanwhile does nothing.
+    void shockScreen();
+    bool getShaking() const { return shaking_; }
+    // The player's skill objects and arrows, each frame.
+    void generalSkill();
+    // The enemy's, each frame.
+    void bossSkill();
+    void playChariotSkillEffect(int id);
+    void playGeneralSkillEffect(int id, int slot);
+    void playEnemySkillEffect(int sid, int gid);
+    // The aiming layer's touches.
+    void touchEvent(engine::Ref* sender, engine::Widget::TouchEventType type);
+    void countDown(float);
+    void skill_NUYU();
+    void skill_TIANHUO();
+    void skill_BINGSHUANG();
+    void skill_LEIDIAN();
+    void skill_KUANGFENG();
+    void skill_EGUI();
+    int getAimingSkill() const { return aimingSkill_; }
+    float getAimingRadius() const { return aimingRadius_; }
+    engine::Vec2 getAimPoint() const { return aimPoint_; }
+    Boss* getChosenBoss() const { return chosenBoss_; }
+    const std::vector<Dravik*>& getPlayerDraviks() const { return playerDraviks_; }
+    const std::vector<Dravik*>& getEnemyDraviks() const { return enemyDraviks_; }
+    const std::vector<JianTa*>& getPlayerTowers() const { return playerTowers_; }
+    const std::vector<JianTa*>& getEnemyTowers() const { return enemyTowers_; }
+    const std::vector<DiCiRow*>& getCaltropRows() const { return caltropRows_; }
+    const std::vector<HuBen*>& getTigers() const { return tigers_; }
+    const std::vector<Bullet*>& getPlayerTowerArrows() const { return playerTowerArrows_; }
+    int getPlayerDravikDamage() const { return playerDravikDamage_; }
+    int getEnemyDravikDamage() const { return enemyDravikDamage_; }
+    int getCaltropDamage() const { return caltropDamage_; }
+    // A player or enemy Dravik on the battlefield at `at`, with its four followers, for
+    // `seconds`.
+    Dravik* addDravik(bool enemy, const engine::Vec2& at, float seconds);
+    // An arrow tower of the player's side or the enemy's for `seconds`.
+    JianTa* addTower(bool enemy, const engine::Vec2& at, float seconds);
+
   private:
+    struct GeneralSkillUse;
+    struct EnemySkillCast;
+    void initChariotSkillListener();
+    void initGeneralSkillListener();
+    void initEnemySkillListener();
+    void onUseChariotSkill(const engine::VariantMap& payload);
+    void startSkillAiming(int quality, int id);
+    // Ends the aiming mode: slow motion, countdown, touch layer and highlights.
+    void closeAiming();
+    void chooseTarget();
+    void unhighlightAll();
+    void fireAimingSkill();
+    // Strikes `strikeDelay` after firing (the sound with it, none when negative) and shakes the
+    // screen `shakeDelay` after it; the chosen boss and the area are those of the moment.
+    void fireChariotSkill(int id, float strikeDelay, float shakeDelay, int strikeSound);
+    void chariotStrike(int id, Boss* boss, const engine::Vec2& centre, float radius);
+    void chariotEffects(int id, Boss* boss, const engine::Vec2& centre, float radius);
+    void onUseGeneralSkill(const engine::VariantMap& payload);
+    void runGeneralSkill(const GeneralSkillUse& use);
+    void flameTick(int damage);
+    void onEnemySkill(const engine::VariantMap& payload);
+    void runEnemySkill(const EnemySkillCast& cast);
+    // A banner of "skilleffect.csb" (tag 100, z 6) with its portraits and name picture; after
+    // 1.2 s `close` runs and it is removed.
+    engine::Node* showBanner(const std::string& portrait, const std::string& name,
+                             bool chariotPortraits, std::function<void()> close);
+    // A tag-100 node on the scene layer that runs `then` after `seconds` and removes itself;
+    // the decision of the battle stops and removes those still waiting.
+    void runOnCarrier(float seconds, std::function<void()> then);
+    void restoreTimeScale();
+    // Lane centres in the order skill towers fill them.
+    std::vector<int> towerLaneOrder() const;
+    void dropSkillObjects();
+    void onSkillsDecided();
+
     void initEnemyProvisions();
     void addEnemyProvisions();
     void spawnNextGroup();
@@ -185,6 +269,24 @@ class Battle : public SceneTools, public custom::Event {
     bool speedUp_ = false;
     int playerTowerDamage_ = 0;
     int enemyTowerDamage_ = 0;
+    int playerDravikDamage_ = 0;
+    int enemyDravikDamage_ = 0;
+    int caltropDamage_ = 0;
+    float skillParams_[4] = {0, 0, 0, 0};
+    int aimingSkill_ = 0;
+    float aimingRadius_ = 0;
+    engine::Vec2 aimPoint_;
+    Boss* chosenBoss_ = nullptr;
+    int countdownValue_ = 5;
+    bool shaking_ = false;
+    std::vector<Dravik*> playerDraviks_;
+    std::vector<Dravik*> enemyDraviks_;
+    std::vector<JianTa*> playerTowers_;
+    std::vector<JianTa*> enemyTowers_;
+    std::vector<DiCiRow*> caltropRows_;
+    // Skill carriers still waiting and banners still showing (retained).
+    std::vector<engine::Node*> carriers_;
+    std::vector<engine::Node*> banners_;
     engine::Node* battlefield_ = nullptr;
     General* general_ = nullptr;
     std::vector<HuBen*> tigers_;

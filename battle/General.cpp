@@ -149,11 +149,14 @@ void General::applySkill(int id, const engine::VariantMap& row) {
             break;
         case SKILL_MANLI:
             startSkill(id, "manli", "manli.csb", 1.5f, engine::Vec2(30, -50), data::Music::MANLI);
-            manLi(p1, p2, skillSeconds(p3, COE_MANLI));
+            // The row as the battle reads it for the soldiers: param3 the attack rise, param4
+            // the seconds (param1, the hit-point cost, is 0 in the content).
+            manLi(p1, p3, skillSeconds(param("param4"), COE_MANLI));
             break;
         case SKILL_NUJI:
             startSkill(id, "nuji", "nuji.csb", 1.5f, engine::Vec2(30, 0), data::Music::NUJI);
-            nuJi(p1, static_cast<int>(p2), skillSeconds(p2, COE_NUJI));
+            // param2 the critical rise, param3 its seconds, as for the soldiers.
+            nuJi(p2, static_cast<int>(p3), skillSeconds(p3, COE_NUJI));
             break;
         case SKILL_WUDI:
             wuDi(skillSeconds(p1, COE_WUDI), engine::Vec2(30, -30));

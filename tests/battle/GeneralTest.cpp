@@ -305,10 +305,10 @@ TEST_F(GeneralTest, OverlappingStrengthCastsEndAtTheBaseAttack) {
     activateCombination(110400, 5);
     General* chariot = place();
     const int base = static_cast<int>(chariot->getAttack());
-    const float rise = skillRow(5)["param2"].asFloat();
+    const float rise = skillRow(5)["param3"].asFloat();
     const int once = static_cast<int>(base + base * rise);
     const int twice = static_cast<int>(once + once * rise);
-    const int seconds = static_cast<int>(skillRow(5)["param3"].asFloat() +
+    const int seconds = static_cast<int>(skillRow(5)["param4"].asFloat() +
                                          data::Skillenhance::getInstance()->getPlayerCoe(110400));
     ASSERT_GE(seconds, 2);
 
@@ -340,11 +340,15 @@ TEST_F(GeneralTest, OverlappingFuryCastsEachTakeOffTheirOwnRise) {
     stepFrames(1);
     EXPECT_TRUE(chariot->getNuJi());
     EXPECT_GT(chariot->getBaoJiLv(), base);
-    step(0.5f);  // both restores (after the row's whole param2 seconds) have run
-    ASSERT_LT(skillRow(7)["param2"].asFloat(), 0.5f);
+    const int restore = static_cast<int>(skillRow(7)["param3"].asFloat());
+    const float coe = data::Skillenhance::getInstance()->getPlayerCoe(110300);
+    ASSERT_GE(coe, 2);
+    EXPECT_EQ(chariot->getBaoJiLv(),
+              base + 2 * static_cast<int>(skillRow(7)["param2"].asFloat() * 100));
+    step(static_cast<float>(restore) + 0.5f);  // both restores (after param3 seconds) have run
     EXPECT_EQ(chariot->getBaoJiLv(), base);
     EXPECT_TRUE(chariot->getNuJi());
-    step(3);
+    step(coe);
     EXPECT_FALSE(chariot->getNuJi());
     EXPECT_EQ(chariot->getChildByName("nuji"), nullptr);
 }
