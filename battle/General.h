@@ -40,6 +40,7 @@ class General : public ChariotUnit {
     void hurt(float attack, int kind, int critChance, float critDamage);
     // Damage taken directly (skills, contact); nothing while invincible or dead.
     void hpReduce(int damage);
+    int getHP() const { return hp_; }
     // Flames from the weapon for `seconds` (general skill 1).
     void lieYan(int seconds);
 

@@ -8,6 +8,7 @@
 #include "engine/ui/ImageView.h"
 #include "tests/battle/SkillsFixture.h"
 
+using engine::VariantMap;
 using engine::Vec2;
 
 namespace {
@@ -75,8 +76,8 @@ TEST_F(ChariotSkillsTest, ReleasingNearAnEnemyChariotStrikesItAlone) {
     tapAt(Vec2(900, 420));
     EXPECT_EQ(timeScale(), 1);
     step(0.6f);
-    EXPECT_EQ(boss->getHP(), boss->getMaxHP() - static_cast<int>(boss->getMaxHP() *
-                                                                  param(11, 1, "param2")));
+    EXPECT_EQ(boss->getHP(),
+              boss->getMaxHP() - static_cast<int>(boss->getMaxHP() * param(11, 1, "param2")));
     EXPECT_EQ(soldier->getHP(), soldier->getMaxHP());
     EXPECT_EQ(battle->getChosenBoss(), nullptr);
 }
@@ -170,6 +171,46 @@ TEST_F(ChariotSkillsTest, AGeneralSkillJustBeforeTheDecisionChangesNothingAfterI
     EXPECT_TRUE(battle->getPlayerSoldiers().empty());
     EXPECT_EQ(timeScale(), 1);
     EXPECT_EQ(battle->getChildByTag(PAUSE_EXEMPT_TAG), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class SkillShotTest : public battle_test::BattleFixture {
+  protected:
+    SkillShotTest() : BattleFixture(Visible::GAME) {}
+    void TearDown() override {
+        engine::Director::getInstance()->getScheduler()->setTimeScale(1);
+        BattleFixture::TearDown();
+    }
+};
+
+// At the game's size: the chariot skill's banner over the paused battle, then the aiming ring
+// held over the enemies with the countdown at the top.
+TEST_F(SkillShotTest, TheBannerAndTheAiming) {
+    lineUp("maingeneralid", 1);
+    seed(3);
+    openBattle(101);
+    fight();
+    step(12);
+    VariantMap use{{"id", 12}, {"quality", 3}, {"tag", 1}};
+    custom::send(USE_CHARIOT_SKILL, use);
+    step(0.4f);
+    screen_test::Screenshot banner = screenshot("ChariotSkillBanner");
+    ASSERT_GT(banner.width, 0);
+    step(1.0f);
+    touches().began(1, Vec2(1100, 480));
+    step(1.0f);
+    screen_test::Screenshot aiming = screenshot("ChariotSkillAiming");
+    ASSERT_GT(aiming.width, 0);
+    EXPECT_NE(battle->getBattlefield()->getChildByName("fanwei"), nullptr);
+    touches().ended(1, Vec2(1100, 480));
+    step(2);
+    VariantMap general{{"id", 3}, {"quality", 1}, {"tag", 2}};
+    custom::send(USE_GENERAL_SKILL, general);
+    step(0.4f);
+    screenshot("GeneralSkillBanner");
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST_F(GeneralSkillsTest, FiveTowersFillTheLanesInTheirOrder) {
     for (JianTa* tower : battle->getPlayerTowers()) {
         places.push_back(tower->getPosition());
     }
-    EXPECT_EQ(places, (std::vector<Vec2>{{800, 241}, {775, 335}, {750, 147}, {725, 429}, {700, 241}}));
+    EXPECT_EQ(places,
+              (std::vector<Vec2>{{800, 241}, {775, 335}, {750, 147}, {725, 429}, {700, 241}}));
     step(param(18, 5, "param2"));
     EXPECT_TRUE(battle->getPlayerTowers().empty());
 }

@@ -123,6 +123,13 @@ const LookedUp kLookedUp[] = {
     {"wangluolianjie.csb", "Image_2", "node"},
     {"wujiangcao.csb", "Image_6", "widget"},
     {"wujiangcao.csb", "Button_1", "button"},
+    // Skill banners and the chariot skill's aiming.
+    {"skilleffect.csb", "Image_13", "image"},
+    {"skilleffect.csb", "Image_3", "image"},
+    {"skilleffect.csb", "Image_2", "image"},
+    {"skilleffect.csb", "bg1", "node"},
+    {"skilleffect.csb", "bg2", "node"},
+    {"shijianbianman.csb", "Image_2", "image"},
     {"toushiche_diji.csb", "pt", "node"},
     {"toushiche_diji.csb", "pos", "node"},
     // Battle units; "wudi.csb" is the badge, found in battletips/ before skilleffect/.
