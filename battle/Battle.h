@@ -204,6 +204,8 @@ class Battle : public SceneTools, public custom::Event {
     void startSkillAiming(int quality, int id);
     // Ends the aiming mode: slow motion, countdown, touch layer and highlights.
     void closeAiming();
+    // Draviks step at a tenth while a chariot skill is aimed.
+    void slowDraviks(bool slow);
     void chooseTarget();
     void unhighlightAll();
     void fireAimingSkill();

@@ -136,12 +136,7 @@ void Battle::startSkillAiming(int quality, int id) {
 
     data::Music::getInstance()->playEffect(data::Music::TOUCH);
     engine::Director::getInstance()->getScheduler()->setTimeScale(AIMING_TIME_SCALE);
-    for (Dravik* dravik : playerDraviks_) {
-        dravik->slowDown(AIMING_TIME_SCALE);
-    }
-    for (Dravik* dravik : enemyDraviks_) {
-        dravik->slowDown(AIMING_TIME_SCALE);
-    }
+    slowDraviks(true);
     aimingRadius_ = aimingRadius(quality);
     engine::setRetained(chosenBoss_, static_cast<Boss*>(nullptr));
     if (isChariotSkill(id)) {
@@ -188,17 +183,24 @@ void Battle::unhighlightAll() {
     }
 }
 
+void Battle::slowDraviks(bool slow) {
+    for (std::vector<Dravik*>* list : {&playerDraviks_, &enemyDraviks_}) {
+        for (Dravik* dravik : *list) {
+            if (slow) {
+                dravik->slowDown(AIMING_TIME_SCALE);
+            } else {
+                dravik->slowRecovery();
+            }
+        }
+    }
+}
+
 void Battle::closeAiming() {
     unschedule(COUNTDOWN_KEY);
     countdownValue_ = COUNTDOWN_START;
     removeChildByName("shijian");
     removeChildByName("touch");
-    for (Dravik* dravik : playerDraviks_) {
-        dravik->slowRecovery();
-    }
-    for (Dravik* dravik : enemyDraviks_) {
-        dravik->slowRecovery();
-    }
+    slowDraviks(false);
 }
 
 void Battle::touchEvent(engine::Ref* sender, engine::Widget::TouchEventType type) {
@@ -256,12 +258,7 @@ void Battle::touchEvent(engine::Ref* sender, engine::Widget::TouchEventType type
     } else {
         removeChildByName("shijian");
         restoreTimeScale();
-        for (Dravik* dravik : playerDraviks_) {
-            dravik->slowRecovery();
-        }
-        for (Dravik* dravik : enemyDraviks_) {
-            dravik->slowRecovery();
-        }
+        slowDraviks(false);
         if (engine::Node* ring = battlefield_->getChildByName("fanwei")) {
             ring->stopAllActions();
             ring->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0),
