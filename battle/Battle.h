@@ -193,6 +193,8 @@ class Battle : public SceneTools, public custom::Event {
     Dravik* addDravik(bool enemy, const engine::Vec2& at, float seconds);
     // An arrow tower of the player's side or the enemy's for `seconds`.
     JianTa* addTower(bool enemy, const engine::Vec2& at, float seconds);
+    // A row of caltrops at `x` for `seconds`.
+    DiCiRow* addCaltropRow(float x, int quality, float seconds);
 
   private:
     struct GeneralSkillUse;

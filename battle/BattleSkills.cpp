@@ -252,18 +252,14 @@ engine::Node* Battle::showBanner(const std::string& portrait, const std::string&
 
 void Battle::onSkillsDecided() {
     // Whatever waited to run after the banners is moot now, and the result's time scale stands.
-    std::vector<engine::Node*> pending;
-    pending.swap(carriers_);
-    for (engine::Node* node : pending) {
-        node->stopAllActions();
-        node->removeFromParent();
-        node->release();
-    }
-    pending.swap(banners_);
-    for (engine::Node* node : pending) {
-        node->stopAllActions();
-        node->removeFromParent();
-        node->release();
+    for (std::vector<engine::Node*>* list : {&carriers_, &banners_}) {
+        std::vector<engine::Node*> pending;
+        pending.swap(*list);
+        for (engine::Node* node : pending) {
+            node->stopAllActions();
+            node->removeFromParent();
+            node->release();
+        }
     }
     for (const char* name : {"bar_top", "bar_bottom"}) {
         removeChildByName(name);
@@ -324,6 +320,24 @@ JianTa* Battle::addTower(bool enemy, const engine::Vec2& at, float seconds) {
         drop(enemy ? enemyTowers_ : playerTowers_, tower);
     });
     return tower;
+}
+
+DiCiRow* Battle::addCaltropRow(float x, int quality, float seconds) {
+    DiCiRow* row = DiCiRow::create(quality);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    holdIn(caltropRows_, row);
+    row->setPositionX(x);
+    battlefield_->addChild(row);
+    row->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                            engine::CallFunc::create([this, row] {
+                                                row->retain();
+                                                row->removeFromParent();
+                                                drop(caltropRows_, row);
+                                                row->release();
+                                            })));
+    return row;
 }
 
 std::vector<int> Battle::towerLaneOrder() const {
@@ -571,21 +585,11 @@ void Battle::runGeneralSkill(const GeneralSkillUse& use) {
             const float x = nearest.empty() ? w - BASE_X - 200 : nearest[0]->getPositionX();
             caltropDamage_ =
                 static_cast<int>(static_cast<float>(use.attack) * (book.coe(111300) + 1.0f));
-            DiCiRow* row = DiCiRow::create(use.quality);
+            DiCiRow* row = addCaltropRow(static_cast<float>(static_cast<int>(x)), use.quality,
+                                         static_cast<float>(static_cast<double>(use.p2) + 0.2));
             if (row == nullptr) {
                 break;
             }
-            holdIn(caltropRows_, row);
-            row->setPositionX(static_cast<float>(static_cast<int>(x)));
-            battlefield_->addChild(row);
-            row->runAction(engine::Sequence::create(
-                engine::DelayTime::create(static_cast<float>(static_cast<double>(use.p2) + 0.2)),
-                engine::CallFunc::create([this, row] {
-                    row->retain();
-                    row->removeFromParent();
-                    drop(caltropRows_, row);
-                    row->release();
-                })));
             const int amount = static_cast<int>(static_cast<float>(caltropDamage_) * use.p3);
             auto strike = [this, row, amount] {
                 for (DiCi* caltrop : row->getDiCiVec()) {

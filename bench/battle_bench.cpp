@@ -6,9 +6,9 @@
 
 #include "PackagedDatabase.h"
 #include "battle/Battle.h"
+#include "battle/BattleBook.h"
 #include "battle/Boss.h"
 #include "battle/Soldier.h"
-#include "battle/BattleBook.h"
 #include "core/SearchPaths.h"
 #include "data/General.h"
 #include "data/Level.h"
@@ -94,8 +94,9 @@ void BM_BattleSceneCreate(benchmark::State& state) {
 BENCHMARK(BM_BattleSceneCreate)->Unit(benchmark::kMillisecond);
 
 // One frame of the battle: `range(0)` soldiers, half on each side, fighting on the four lanes
-// (too strong to fall) and three enemy chariots; the controller's update and every unit's
-// actions.
+// (too strong to fall), three enemy chariots, and for each side two Draviks, eight arrow towers
+// and a caltrop row (the enemy's side has none); the controller's update with its skill passes
+// and every unit's actions.
 void BM_BattleFrame(benchmark::State& state) {
     Field field;
     lineUpFive();
@@ -120,6 +121,19 @@ void BM_BattleFrame(benchmark::State& state) {
             soldier->wuDi(1000000);
         }
     }
+    const float height = director->getVisibleSize().height;
+    constexpr float FOR_GOOD = 1e9f;
+    for (int side = 0; side < 2; ++side) {
+        const bool enemy = side == 1;
+        for (int k = 0; k < 2; ++k) {
+            battle->addDravik(enemy, engine::Vec2(width * 0.5f, height * 0.5f), FOR_GOOD);
+        }
+        for (int t = 0; t < 8; ++t) {
+            const float x = enemy ? width * 0.7f + 25 * t : width * 0.3f - 25 * t;
+            battle->addTower(enemy, engine::Vec2(x, battle->walkingHeight(t % 4) - 30), FOR_GOOD);
+        }
+    }
+    battle->addCaltropRow(width * 0.5f, 1, FOR_GOOD);
     battle->scheduleUpdate();
     for (int frame = 0; frame < 120; ++frame) {
         director->mainLoop(1.0f / 60);  // into the fight
