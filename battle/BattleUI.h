@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/SkillButtons.h"
 #include "core/Event.h"
 #include "core/LibDate.h"
 #include "engine/base/Size.h"
@@ -32,7 +33,7 @@ class Soldier;
 //   its own silence ends;
 // - the first "GAME_RESULT" decides: the result is recorded once, one result pop-up opens, and the
 //   battle is paused before it opens (so the pop-up and the slot machine keep their touches).
-class BattleUI : public engine::Layer, public custom::Event {
+class BattleUI : public engine::Layer, public custom::Event, public SkillButtons {
   public:
     // How far the groups of controls stand outside the screen before the reveal.
     static constexpr float HIDDEN_OFFSET = 250.0f;
@@ -77,7 +78,7 @@ class BattleUI : public engine::Layer, public custom::Event {
     void gamestart();
     // Silences a general skill button drawn at random for `seconds`; the world position of its
     // cooldown ring (zero when there is no general button).
-    engine::Vec2 useJinYanSkill(int seconds);
+    engine::Vec2 useJinYanSkill(int seconds) override;
 
     void jiabei(engine::Ref* sender, engine::Widget::TouchEventType type);
     void initSettingText();
