@@ -423,6 +423,15 @@ void BattleUI::refreshJiabingBtn() {
     }
 }
 
+std::vector<BattleUI::ButtonLook> BattleUI::soldierButtonLooks() const {
+    std::vector<ButtonLook> looks;
+    for (const SoldierButton& entry : soldierButtons_) {
+        looks.push_back(
+            {entry.button, entry.food, entry.button->isTouchEnabled() && entry.queued == 0});
+    }
+    return looks;
+}
+
 BattleUI::SoldierButton* BattleUI::soldierButton(int slot) {
     for (SoldierButton& entry : soldierButtons_) {
         if (entry.slot == slot) {

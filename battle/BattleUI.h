@@ -92,6 +92,19 @@ class BattleUI : public engine::Layer, public custom::Event, public SkillButtons
 
     int provisions() const { return provisions_; }
 
+    // What a player sees of a button, for scripted players: where to tap, what its soldier costs
+    // (0 on a skill button) and whether a tap acts now (a soldier button neither cooling down nor
+    // waiting to send a wave; a skill button once the battle started, its ring empty).
+    struct ButtonLook {
+        engine::Widget* button = nullptr;
+        int food = 0;
+        bool ready = false;
+    };
+    // In their order on the screen: the chariot's first, then the main general's and the
+    // assistants'.
+    std::vector<ButtonLook> soldierButtonLooks() const;
+    std::vector<ButtonLook> skillButtonLooks() const;
+
   private:
     struct SoldierButton {
         engine::Widget* button = nullptr;

@@ -141,6 +141,14 @@ void BattleUI::skill(engine::Ref* sender, Widget::TouchEventType type) {
     startCooldown(*entry);
 }
 
+std::vector<BattleUI::ButtonLook> BattleUI::skillButtonLooks() const {
+    std::vector<ButtonLook> looks;
+    for (const SkillButton& entry : skillButtons_) {
+        looks.push_back({entry.button, 0, skillsEnabled_ && !entry.busy});
+    }
+    return looks;
+}
+
 void BattleUI::startCooldown(SkillButton& entry) {
     entry.busy = true;
     Node* glow = seekChildByName(entry.button, "Image_22");

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/BattleUI.h"
 #include "battle/Dravik.h"
 #include "battle/LiBa.h"
 #include "core/UIHelpers.h"
@@ -105,6 +106,52 @@ TEST_F(EnemySkillsTest, WithSpeedUpTheBannerEndsAtDoubleSpeed) {
     custom::send(JIASU, 1);
     cast(301);
     EXPECT_EQ(timeScale(), 2);
+}
+
+// The silence through the battle's own interface: the flier flies to the ring of the general
+// skill button it silences, and that button takes no touch until its count ends.
+TEST_F(EnemySkillsTest, ASilenceFliesToTheInterfacesButtonAndHoldsIt) {
+    auto* ui = dynamic_cast<BattleUI*>(battle->getChildByName("panel"));
+    ASSERT_NE(ui, nullptr);
+    fight();
+    const auto generalLooks = [ui] {
+        std::vector<BattleUI::ButtonLook> looks = ui->skillButtonLooks();
+        looks.erase(looks.begin());  // the chariot's
+        return looks;
+    };
+    ASSERT_EQ(generalLooks().size(), 2u);
+    for (int s = 0; s < 40 && !(generalLooks()[0].ready && generalLooks()[1].ready); ++s) {
+        step(1);  // the opening cooldowns
+    }
+    events.listen(USE_GENERAL_SKILL);
+    cast(202);  // five seconds
+    engine::Node* flier = nullptr;
+    for (engine::Node* child : battle->getChildren()) {
+        flier = child->getLocalZOrder() == 6 && child->getScaleX() == 2 ? child : flier;
+    }
+    ASSERT_NE(flier, nullptr);
+    flier->retain();
+    step(0.5f);
+    std::vector<engine::Widget*> silenced;
+    for (const BattleUI::ButtonLook& look : generalLooks()) {
+        if (seekChildByName(look.button, "Image_1")->isVisible()) {
+            silenced.push_back(look.button);
+        }
+    }
+    ASSERT_EQ(silenced.size(), 1u);
+    const Vec2 ring = worldPosition(seekChildByName(silenced[0], "timer"));
+    EXPECT_NEAR(flier->getPosition().x, ring.x, 1);
+    EXPECT_NEAR(flier->getPosition().y, ring.y, 1);
+    EXPECT_EQ(flier->getParent(), nullptr);
+    flier->release();
+
+    tap(silenced[0]);
+    step(4.9f);  // 5.4 s after the call: its count shows 0
+    tap(silenced[0]);
+    EXPECT_TRUE(events.of(USE_GENERAL_SKILL).empty());
+    step(0.2f);
+    tap(silenced[0]);
+    EXPECT_EQ(events.of(USE_GENERAL_SKILL).size(), 1u);
 }
 
 // Under the sanitizers: the flier lands on a soldier the battle freed during its flight.
