@@ -31,9 +31,12 @@ void JsonObject::problem(const std::string& text) const {
     constexpr size_t kEnd = 60;
     std::string path = node_;
     if (path.size() > 3 * kEnd) {
+        // Cut only between names; a path of one long name is shown whole.
         const size_t head = path.find('/', kEnd);
         const size_t tail = path.rfind('/', path.size() - kEnd);
-        path = path.substr(0, head) + "/..." + path.substr(tail);
+        if (head != std::string::npos && tail != std::string::npos && head < tail) {
+            path = path.substr(0, head) + "/..." + path.substr(tail);
+        }
     }
     log("layout \"%s\": node \"%s\": %s", file_.c_str(), path.c_str(), text.c_str());
 }

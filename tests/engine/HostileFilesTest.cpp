@@ -95,6 +95,7 @@ TEST_F(HostileFilesTest, AreRefusedOrBoundedWithALogLineNamingThem) {
         {Reader::LAYOUT, "brackets.csb", "not valid JSON"},
         {Reader::LAYOUT, "nested-children.csb", "nest deeper than 256 levels, left out"},
         {Reader::LAYOUT, "huge-numbers.csb", "is not a number of a float's range"},
+        {Reader::LAYOUT, "long-root-name.csb", "no picture \"no-such-picture.png\""},
         {Reader::TIMELINE, "frame-rate-1e12.csb", "frame rate is not above 0 and at most 1000"},
         {Reader::TIMELINE, "frame-rate-beyond-float.csb", "\"frameRate\" is not a number"},
         {Reader::TIMELINE, "key-frames-2e9.csb", "-2000000000 is beyond -1000000 to 1000000"},
