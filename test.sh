@@ -21,7 +21,11 @@ cmake -S . -B build-sanitize "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-sanitize --parallel "$(nproc)"
 export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
+# LeakSanitizer's exit scan misreads the thread-local blocks of a library loaded late, and now and
+# then crashes on them: Mesa's software driver loads its code generator when a screenshot first
+# opens a window. Loaded with the program, its blocks are read right.
+code_generator=$(ldd /usr/lib/*/dri/swrast_dri.so 2>/dev/null | awk '/libLLVM/ {print $3}' | head -n 1 || true)
+LD_PRELOAD=$code_generator ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
 
 # Each fuzz program replays its corpus, which keeps every input that once crashed a reader, then
 # tries new inputs from a fixed seed; those go to a scratch directory, not into the corpus.
