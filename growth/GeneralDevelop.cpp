@@ -171,6 +171,7 @@ bool GeneralDevelop::init() {
                                            "addyuanbaojia",   "uponedegree", "directdegree",
                                            "Generalicon",     "manji"};
     bool complete = list_ && rowTemplate_ && unfoldTemplate_ && indicator_ &&
+                    currencyBar_.init(root_, {"coinnumber", "tilinumber", "wujiangyuanbao"}) &&
                     seekChildByName(unfoldTemplate_, "Panel1") &&
                     seekChildByName(unfoldTemplate_, "fold");
     for (const char* name : required) {
@@ -248,9 +249,7 @@ void GeneralDevelop::initEventListener() {
             addChild(YuanbaoPop::create(), POP_DEPTH);
         }
     });
-    addListener(YUANBAO_CHANGE, [this](int value) { updateUserRoleInfo("yuanbao", value, true); });
-    addListener(GOLD_CHANGE, [this](int value) { updateUserRoleInfo("gold", value, true); });
-    addListener(FOLD_CHANGE, [this](int value) { updateUserRoleInfo("fold", value, true); });
+    currencyBar_.follow(*this);
     addListener(BUY_FOLD_FAILED, [this] {
         // Only this screen's own stamina pop-up: the home scene below answers for its own.
         if (getChildByName("buytili")) {
@@ -271,19 +270,10 @@ void GeneralDevelop::goBackCallback(engine::Ref*, TouchType type) {
 
 void GeneralDevelop::updateUserRoleInfo(const std::string& name, int value, bool one) {
     if (one) {
-        const char* text = name == "gold"      ? "coinnumber"
-                           : name == "yuanbao" ? "wujiangyuanbao"
-                           : name == "fold"    ? "tilinumber"
-                                               : nullptr;
-        if (text) {
-            setChildText(root_, text, std::to_string(value));
-        }
-        return;
+        currencyBar_.show(name, value);
+    } else {
+        currencyBar_.refresh();
     }
-    VariantMap role = data::User::getInstance()->getUserRoleInfomation();
-    setChildText(root_, "coinnumber", std::to_string(role["gold"].asInt()));
-    setChildText(root_, "wujiangyuanbao", std::to_string(role["yuanbao"].asInt()));
-    setChildText(root_, "tilinumber", std::to_string(role["fold"].asInt()));
 }
 
 void GeneralDevelop::increaseCoinButtonCallback(engine::Ref*, TouchType type) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/CurrencyBar.h"
 #include "core/Event.h"
 #include "engine/base/Variant.h"
 #include "engine/base/Vec2.h"
@@ -120,6 +121,7 @@ class GeneralDevelop : public engine::Layer, public custom::Event {
     static void dropId(std::vector<int>& ids, int id);
 
     engine::Node* root_ = nullptr;
+    CurrencyBar currencyBar_;
     engine::ListView* list_ = nullptr;
     // Both retained while the screen exists.
     engine::Widget* rowTemplate_ = nullptr;

@@ -138,9 +138,8 @@ bool Lineup::init() {
     for (int k = 1; k <= 4; ++k) {
         chains_[k - 1] = seekChildByNameWithRetType<Widget>(root_, "suolian" + std::to_string(k));
     }
-    goldText_ = seekChildByNameWithRetType<engine::Text>(root_, "zhenrongCoin");
-    yuanbaoText_ = seekChildByNameWithRetType<engine::Text>(root_, "zhenrongyuanbao");
-    staminaText_ = seekChildByNameWithRetType<engine::Text>(root_, "zhenrongtili");
+    const bool currencyBar =
+        currencyBar_.init(root_, {"zhenrongCoin", "zhenrongtili", "zhenrongyuanbao"});
     handleFrame_ = seekChildByNameWithRetType<Widget>(root_, "Button_1");
     handle_ = seekChildByNameWithRetType<Widget>(root_, "Image_23");
     indicator_ = seekChildByName(root_, "xiahuatiao");
@@ -151,9 +150,9 @@ bool Lineup::init() {
     // The first guide step reads the second design-time card; every build clones the first.
     if (!list_ || list_->getItems().size() < 2 ||
         !seekChildByName(list_->getItem(0), "xuanzhongtu") ||
-        !seekChildByName(list_->getItem(0), "iconbox") || !goldText_ || !yuanbaoText_ ||
-        !staminaText_ || !handleFrame_ || !handle_ || !indicator_ || !back || !addCoin ||
-        !addStamina || !addYuanbao || std::count(chains_.begin(), chains_.end(), nullptr) > 0) {
+        !seekChildByName(list_->getItem(0), "iconbox") || !currencyBar || !handleFrame_ ||
+        !handle_ || !indicator_ || !back || !addCoin || !addStamina || !addYuanbao ||
+        std::count(chains_.begin(), chains_.end(), nullptr) > 0) {
         return false;
     }
     template_ = list_->getItem(0);
@@ -282,19 +281,10 @@ void Lineup::updateLineup() {
 
 void Lineup::updateUserRoleInfo(const std::string& key, int value, bool direct) {
     if (direct) {
-        engine::Text* text = key == "gold"      ? goldText_
-                             : key == "yuanbao" ? yuanbaoText_
-                             : key == "fold"    ? staminaText_
-                                                : nullptr;
-        if (text) {
-            text->setString(std::to_string(value));
-        }
-        return;
+        currencyBar_.show(key, value);
+    } else {
+        currencyBar_.refresh();
     }
-    engine::VariantMap role = user()->getUserRoleInfomation();
-    goldText_->setString(std::to_string(role["gold"].asInt()));
-    staminaText_->setString(std::to_string(role["fold"].asInt()));
-    yuanbaoText_->setString(std::to_string(role["yuanbao"].asInt()));
 }
 
 void Lineup::initEventListener() {
@@ -306,10 +296,7 @@ void Lineup::initEventListener() {
         }
         updateLineup();
     });
-    addListener(YUANBAO_CHANGE,
-                [this](int yuanbao) { updateUserRoleInfo("yuanbao", yuanbao, true); });
-    addListener(GOLD_CHANGE, [this](int gold) { updateUserRoleInfo("gold", gold, true); });
-    addListener(FOLD_CHANGE, [this](int stamina) { updateUserRoleInfo("fold", stamina, true); });
+    currencyBar_.follow(*this);
     addListener(JINBI_GOUMAI_TIAOZHUAN, [this](int source) {
         if (source == 1) {
             addChild(CoinPop::create(1), TOP_POP_DEPTH);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CurrencyBar.h"
 #include "core/Event.h"
 #include "core/LayerBase.h"
 #include "engine/base/Variant.h"
@@ -124,9 +125,7 @@ class Lineup : public LayerBase, public custom::Event {
     std::array<engine::Node*, SLOTS> soldierFrames_{};
     std::array<engine::ImageView*, SLOTS> soldierIcons_{};
     std::array<engine::Widget*, 4> chains_{};
-    engine::Text* goldText_ = nullptr;
-    engine::Text* yuanbaoText_ = nullptr;
-    engine::Text* staminaText_ = nullptr;
+    CurrencyBar currencyBar_;
     engine::Widget* handleFrame_ = nullptr;  // "Button_1"
     engine::Widget* handle_ = nullptr;       // "Image_23"
 

@@ -182,24 +182,37 @@ bool Main::init() {
     engine::Audio::getInstance()->setEffectsVolume(user->getSE() / 100.0f);
 
     root_ = engine::LayoutLoader::createNode("main2.csb");
-    static const char* const required[] = {"MainCycle",      "maingeneral",
-                                           "turnleftbutton", "turnrightbutton",
-                                           "turnleftjia",    "turnrightjia",
-                                           "MainPurchase",   "chuzhengjia",
-                                           "GoToBattle",     "ChariotText",
-                                           "chariotprice",   "chariotsoldier",
-                                           "mainsoldier",    "Assistant1LevelText_Copy",
-                                           "CoinText",       "PowerText_Copy",
-                                           "CoinText_Copy",  "CoinSprite",
-                                           "yuanbaoSprite",  "FightingCapacity",
-                                           "Description",    "Node_1",
-                                           "Button_1",       "Button_2",
-                                           "new2",           "new",
+    static const char* const required[] = {"MainCycle",
+                                           "maingeneral",
+                                           "turnleftbutton",
+                                           "turnrightbutton",
+                                           "turnleftjia",
+                                           "turnrightjia",
+                                           "MainPurchase",
+                                           "chuzhengjia",
+                                           "GoToBattle",
+                                           "ChariotText",
+                                           "chariotprice",
+                                           "chariotsoldier",
+                                           "mainsoldier",
+                                           "Assistant1LevelText_Copy",
+                                           "CoinSprite",
+                                           "yuanbaoSprite",
+                                           "FightingCapacity",
+                                           "Description",
+                                           "Node_1",
+                                           "Button_1",
+                                           "Button_2",
+                                           "new2",
+                                           "new",
                                            "NoticeDot"};
     for (const char* name : required) {
         if (!find(name)) {
             return false;
         }
+    }
+    if (!currencyBar_.init(root_, {"CoinText", "PowerText_Copy", "CoinText_Copy"})) {
+        return false;
     }
     root_->setContentSize(director->getVisibleSize());
     engine::LayoutLoader::doLayout(root_);
@@ -527,19 +540,10 @@ void Main::updateButton(int tab) {
 
 void Main::updateUserRoleInfo(const std::string& kind, int value, bool direct) {
     if (direct) {
-        const char* text = kind == "gold"      ? "CoinText"
-                           : kind == "fold"    ? "PowerText_Copy"
-                           : kind == "yuanbao" ? "CoinText_Copy"
-                                               : nullptr;
-        if (text) {
-            setText(find(text), std::to_string(value));
-        }
-        return;
+        currencyBar_.show(kind, value);
+    } else {
+        currencyBar_.refresh();
     }
-    engine::VariantMap role = data::User::getInstance()->getUserRoleInfomation();
-    setText(find("CoinText"), std::to_string(role["gold"].asInt()));
-    setText(find("PowerText_Copy"), std::to_string(role["fold"].asInt()));
-    setText(find("CoinText_Copy"), std::to_string(role["yuanbao"].asInt()));
 }
 
 namespace {
@@ -668,8 +672,8 @@ void Main::initEventListener() {
     addListener(NEWHAND_NOT_GUIDE_MAIN, guided([this] { homeGuideAllowed_ = false; }));
     addListener(NEWHAND_SECOND_LOTTERY, guided(lotteryStep));
     addListener(BUY_FOLD_SUCCESS, [this](engine::VariantMap bought) {
-        setText(find("PowerText_Copy"), bought["fold"].asString());
-        setText(find("CoinText_Copy"), bought["yuanbao"].asString());
+        currencyBar_.show("fold", bought["fold"].asInt());
+        currencyBar_.show("yuanbao", bought["yuanbao"].asInt());
     });
     addListener(BUY_FOLD_FAILED, [this] {
         // Only the home scene's own stamina pop-up: a sub-screen answers for its own.
@@ -677,12 +681,7 @@ void Main::initEventListener() {
             addPopUp(YuanbaoPop::create(), 2);
         }
     });
-    auto balance = [this](const char* kind) {
-        return [this, kind](int value) { updateUserRoleInfo(kind, value, true); };
-    };
-    addListener(YUANBAO_CHANGE, balance("yuanbao"));
-    addListener(GOLD_CHANGE, balance("gold"));
-    addListener(FOLD_CHANGE, balance("fold"));
+    currencyBar_.follow(*this);
     addListener(LOAD_INTERFACE_OVER, [this] {
         if (cover_) {
             data::User::getInstance()->setUserFirstInqianghua(0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CurrencyBar.h"
 #include "core/Event.h"
 #include "core/LibDate.h"
 #include "core/SceneTools.h"
@@ -140,6 +141,7 @@ class Main : public SceneTools, public custom::Event, public custom::LibDate {
 
     MainName entry_;
     engine::Node* root_ = nullptr;
+    CurrencyBar currencyBar_;
     engine::Layer* guideLayer_ = nullptr;
     engine::Layout* cover_ = nullptr;
     engine::EventListenerTouchOneByOne* homeTouch_ = nullptr;
