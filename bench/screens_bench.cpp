@@ -27,6 +27,7 @@
 #include "home/Lineup.h"
 #include "home/Main.h"
 #include "shop/LotteryResults.h"
+#include "shop/Chariot.h"
 #include "shop/Mission.h"
 #include "shop/Warehouse.h"
 
@@ -126,6 +127,24 @@ void BM_MissionCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MissionCreate)->Unit(benchmark::kMillisecond);
+
+// The shop's chariot tab: five cards, each with its model and a timeline running on it.
+void BM_ShopChariotTabCreate(benchmark::State& state) {
+    Game game;
+    engine::Scene* scene = engine::Scene::create();
+    Game::show(scene);
+    auto open = [scene] {
+        ::Chariot* tab = ::Chariot::create();
+        scene->addChild(tab);
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        tab->removeFromParent();
+    };
+    open();  // pictures and layouts cached
+    for (auto _ : state) {
+        open();
+    }
+}
+BENCHMARK(BM_ShopChariotTabCreate)->Unit(benchmark::kMillisecond);
 
 // A returning player in chapter 3: every card's row, general and photo looked up three times.
 void BM_LevelSceneCreate(benchmark::State& state) {

@@ -784,6 +784,69 @@ const LookedUp kLookedUp[] = {
     {"zhankai.csb", "star3", "image"},
     {"zhankai.csb", "star4", "image"},
     {"zhankai.csb", "star5", "image"},
+    {"dilan.csb", "button_1_jia", "button"},
+    {"dilan.csb", "button_1_on", "node"},
+    {"dilan.csb", "button_1_off", "node"},
+    {"dilan.csb", "button_2_jia", "button"},
+    {"dilan.csb", "button_2_on", "node"},
+    {"dilan.csb", "button_2_off", "node"},
+    {"dilan.csb", "button_3_jia", "button"},
+    {"dilan.csb", "button_3_on", "node"},
+    {"dilan.csb", "button_3_off", "node"},
+    {"yuanbaogoumai.csb", "gobackjia", "widget"},
+    {"yuanbaogoumai.csb", "gobackbutton", "node"},
+    {"yuanbaogoumai.csb", "goumai1jia", "widget"},
+    {"yuanbaogoumai.csb", "goumai1button", "node"},
+    {"yuanbaogoumai.csb", "goumai2jia", "widget"},
+    {"yuanbaogoumai.csb", "goumai2button", "node"},
+    {"yuanbaogoumai.csb", "goumai3jia", "widget"},
+    {"yuanbaogoumai.csb", "goumai3button", "node"},
+    {"jinbigoumai.csb", "gobackjia", "widget"},
+    {"jinbigoumai.csb", "gobackbutton", "node"},
+    {"jinbigoumai.csb", "goumai1jia", "widget"},
+    {"jinbigoumai.csb", "goumai1button", "node"},
+    {"jinbigoumai.csb", "goumai2jia", "widget"},
+    {"jinbigoumai.csb", "goumai2button", "node"},
+    {"daojugoumai.csb", "gobackjia", "widget"},
+    {"daojugoumai.csb", "gobackbutton", "node"},
+    {"daojugoumai.csb", "goumai1jia", "widget"},
+    {"daojugoumai.csb", "goumai1button", "node"},
+    {"daojugoumai.csb", "goumai2jia", "widget"},
+    {"daojugoumai.csb", "goumai2button", "node"},
+    {"daojugoumai.csb", "propnumber", "text"},
+    {"zhanchegoumai.csb", "gobackjia", "widget"},
+    {"zhanchegoumai.csb", "gobackbutton", "node"},
+    {"zhanchegoumai.csb", "beijing1", "widget"},
+    {"zhanchegoumai.csb", "zhuqueButton", "button"},
+    {"zhanchegoumai.csb", "yigoumai1", "node"},
+    {"zhanchegoumai.csb", "name1", "text"},
+    {"zhanchegoumai.csb", "price1", "text"},
+    {"zhanchegoumai.csb", "beijing2", "widget"},
+    {"zhanchegoumai.csb", "xuanwuButton", "button"},
+    {"zhanchegoumai.csb", "yigoumai2", "node"},
+    {"zhanchegoumai.csb", "name2", "text"},
+    {"zhanchegoumai.csb", "price2", "text"},
+    {"zhanchegoumai.csb", "beijing3", "widget"},
+    {"zhanchegoumai.csb", "qinglongButton", "button"},
+    {"zhanchegoumai.csb", "yigoumai3", "node"},
+    {"zhanchegoumai.csb", "name3", "text"},
+    {"zhanchegoumai.csb", "price3", "text"},
+    {"zhanchegoumai.csb", "beijing4", "widget"},
+    {"zhanchegoumai.csb", "baihuButton", "button"},
+    {"zhanchegoumai.csb", "yigoumai4", "node"},
+    {"zhanchegoumai.csb", "name4", "text"},
+    {"zhanchegoumai.csb", "price4", "text"},
+    {"zhanchegoumai.csb", "beijing5", "widget"},
+    {"zhanchegoumai.csb", "guitouButton", "button"},
+    {"zhanchegoumai.csb", "yigoumai5", "node"},
+    {"zhanchegoumai.csb", "name5", "text"},
+    {"zhanchegoumai.csb", "price5", "text"},
+    {"zhanchejinengtanchuang.csb", "beijing", "widget"},
+    {"zhanchejinengtanchuang.csb", "iconbox", "node"},
+    {"zhanchejinengtanchuang.csb", "chariotname", "text"},
+    {"zhanchejinengtanchuang.csb", "des1", "text"},
+    {"zhanchejinengtanchuang.csb", "des2", "text"},
+    {"zhanchejinengtanchuang.csb", "lookskilljia", "button"},
 };
 
 template <class T>
@@ -881,6 +944,31 @@ TEST_F(PackagedLayouts, EverySoldierFigureHasTheAnimationsTheBattlePlays) {
         }
     }
     EXPECT_EQ(figures, 36);
+}
+
+}  // namespace
+
+namespace {
+
+// Screens run one file's timeline on another file's tree (the shop's models, its preview), where
+// tracks find their nodes by name: every animated node must be in the tree it runs on.
+TEST_F(PackagedLayouts, TimelinesRunOnAnotherLayoutFindEveryNodeTheyAnimate) {
+    const std::pair<const char*, const char*> runs[] = {
+        {"zhuque1.csb", "zhuque5.csb"},     {"xuanwu1.csb", "xuanwu5.csb"},
+        {"qinglong1.csb", "qinglong5.csb"}, {"baihu1.csb", "baihu5.csb"},
+        {"zhuque1.csb", "xuanwu5.csb"},     {"zhuque1.csb", "qinglong5.csb"},
+        {"zhuque1.csb", "baihu5.csb"},      {"zhuque1.csb", "guitou5.csb"},
+    };
+    for (const auto& [timeline, tree] : runs) {
+        SCOPED_TRACE(std::string(timeline) + " on " + tree);
+        Node* root = LayoutLoader::createNode(tree);
+        const auto& data = engine::LayoutFile::get(timeline)->getTimeline();
+        ASSERT_FALSE(data->tracks.empty());
+        for (const auto& track : data->tracks) {
+            EXPECT_NE(track.node.empty() ? root : engine_test::findNode(root, track.node), nullptr)
+                << track.node;
+        }
+    }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include "core/UIHelpers.h"
 #include "data/User.h"
 #include "home/HomeFixture.h"
+#include "shop/Chariot.h"
+#include "shop/Coin.h"
 #include "shop/LoginReward.h"
 #include "shop/Mail.h"
 #include "shop/Mission.h"
+#include "shop/Shop.h"
 #include "shop/Warehouse.h"
 
 namespace {
@@ -29,6 +32,9 @@ TEST_F(BackButtonsTest, EachSubScreensBackButtonLeavesTheGuideRunning) {
         {"mail", "gobackjia", [] { return ::Mail::create(); }},
         {"missions", "Button_2", [] { return ::Mission::create(); }},
         {"login rewards", "Button_1", [] { return ::LoginReward::create(); }},
+        {"shop", "gobackjia", [] { return Shop::create(); }},
+        {"shop's gold tab", "gobackjia", [] { return Coin::create(); }},
+        {"shop's chariot tab", "gobackjia", [] { return ::Chariot::create(); }},
     };
     for (Visible size : {Visible::GAME, Visible::EXAMPLES}) {
         useVisible(size);
