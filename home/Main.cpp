@@ -62,6 +62,7 @@
 #include "shop/Mail.h"
 #include "shop/Mission.h"
 #include "shop/NoviceBag.h"
+#include "shop/Shop.h"
 #include "shop/Warehouse.h"
 #include "shop/extractGeneral.h"
 
@@ -338,6 +339,7 @@ Main::Screens& Main::screens() {
         built.lineup = [] { return Lineup::create(); };
         built.lottery = [] { return extractGeneral::create(); };
         built.growth = [] { return Improvepower::create(); };
+        built.shop = [] { return Shop::create(); };
         return built;
     }();
     return makers;

@@ -88,6 +88,7 @@ TEST_F(MainTest, ATabCoversTheHomeSceneUntilItsScreenIsBuilt) {
 }
 
 TEST_F(MainTest, ATabWhoseScreenIsNotBuiltOnlyPlaysItsEffect) {
+    Main::screens().shop = nullptr;
     open();
     const size_t before = effectsPlayed().size();
     tap("button_1_jia");
