@@ -16,17 +16,8 @@ using engine::Widget;
 
 namespace {
 
-struct GoldPack {
-    const char* picture;  // the image the touch area's press scales
-    int price;            // yuanbao
-    const char* item;     // analytics
-};
-
-// By the purchase desk's pack number, from 1; the desk holds the gold of each.
-const GoldPack kPacks[] = {
-    {"goumai1button", 50, "COIN_TEN_THOUSAND"},
-    {"goumai2button", 450, "COIN_HUNDRED_THOUSAND"},
-};
+// The images the touch areas' presses scale, by pack number from 1.
+const char* const kPictures[] = {"goumai1button", "goumai2button"};
 
 }  // namespace
 
@@ -60,8 +51,8 @@ void CoinPop::buy2Callback(engine::Ref* sender, Widget::TouchEventType type) {
 }
 
 void CoinPop::buy(engine::Ref* sender, Widget::TouchEventType type, int pack) {
-    const GoldPack& offer = kPacks[pack - 1];
-    pressLook(seekChildByName(root_, offer.picture), type);
+    const Pack& offer = PACKS[pack - 1];
+    pressLook(seekChildByName(root_, kPictures[pack - 1]), type);
     if (type != Widget::TouchEventType::ENDED) {
         return;
     }

@@ -8,6 +8,14 @@
 // the screen that owns the number opens the yuanbao shop or its prompt.
 class CoinPop : public PopBase {
   public:
+    // The gold packs, by the purchase desk's pack number from 1 (the desk holds the gold of each;
+    // the shop's gold tab sells the same): the price in yuanbao and the analytics item.
+    struct Pack {
+        int price;
+        const char* item;
+    };
+    static constexpr Pack PACKS[] = {{50, "COIN_TEN_THOUSAND"}, {450, "COIN_HUNDRED_THOUSAND"}};
+
     // Null when its layout cannot be set up.
     static CoinPop* create(int source);
 

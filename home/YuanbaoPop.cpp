@@ -13,18 +13,16 @@ using engine::Widget;
 
 namespace {
 
-struct YuanbaoPack {
+struct YuanbaoButton {
     const char* area;     // the touch area
     const char* picture;  // the image its press scales
     TouchCallback<YuanbaoPop> callback;
-    int yuanbao;
-    double cash;
 };
 
-const YuanbaoPack kPacks[] = {
-    {"goumai1jia", "goumai1button", &YuanbaoPop::buy1Callback, 75, 5.0},
-    {"goumai2jia", "goumai2button", &YuanbaoPop::buy2Callback, 195, 10.0},
-    {"goumai3jia", "goumai3button", &YuanbaoPop::buy3Callback, 335, 15.0},
+const YuanbaoButton kButtons[] = {
+    {"goumai1jia", "goumai1button", &YuanbaoPop::buy1Callback},
+    {"goumai2jia", "goumai2button", &YuanbaoPop::buy2Callback},
+    {"goumai3jia", "goumai3button", &YuanbaoPop::buy3Callback},
 };
 // The payment source of every pack.
 constexpr int PAYMENT_SOURCE = 1;
@@ -40,7 +38,7 @@ bool YuanbaoPop::init() {
         return false;
     }
     root_ = addFullScreenLayout(this, "yuanbaotanchuang.csb");
-    for (const YuanbaoPack& pack : kPacks) {
+    for (const YuanbaoButton& pack : kButtons) {
         auto* button = seekChildByNameWithRetType<engine::Button>(root_, pack.area);
         if (!button) {
             return false;
@@ -63,8 +61,8 @@ void YuanbaoPop::buy3Callback(engine::Ref* sender, Widget::TouchEventType type) 
 }
 
 void YuanbaoPop::buy(engine::Ref* sender, Widget::TouchEventType type, int pack) {
-    const YuanbaoPack& offer = kPacks[pack];
-    pressLook(seekChildByName(root_, offer.picture), type);
+    const Pack& offer = PACKS[pack];
+    pressLook(seekChildByName(root_, kButtons[pack].picture), type);
     if (type != Widget::TouchEventType::ENDED) {
         return;
     }

@@ -7,6 +7,14 @@
 // step. It stays open after each purchase and closes on its background.
 class YuanbaoPop : public PopBase {
   public:
+    // The yuanbao packs, by button from 1 (the shop's yuanbao tab sells the same): the yuanbao
+    // credited and the cash reported as paid for them.
+    struct Pack {
+        int yuanbao;
+        double cash;
+    };
+    static constexpr Pack PACKS[] = {{75, 5.0}, {195, 10.0}, {335, 15.0}};
+
     // Null when its layout cannot be set up.
     static YuanbaoPop* create();
 

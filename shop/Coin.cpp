@@ -2,10 +2,9 @@
 
 #include "core/EventNames.h"
 #include "core/UIHelpers.h"
-#include "data/Music.h"
-#include "data/User.h"
 #include "engine/base/Create.h"
 #include "engine/scene/Label.h"
+#include "home/CoinPop.h"
 #include "home/PopUpSetUp.h"
 #include "sdk/MobClickCpp.h"
 #include "shop/Shop.h"
@@ -15,19 +14,16 @@ using engine::Widget;
 namespace {
 
 struct GoldPack {
-    const char* area;     // the touch area
-    const char* picture;  // the image its press scales
+    Shop::Pack pack;
     TouchCallback<Coin> callback;
-    int price;         // yuanbao
-    const char* item;  // analytics
-    // The first pack clicks once more before its outcome.
-    bool clicksFirst;
 };
 
-// By the purchase desk's pack number, from 1; the desk holds the gold of each.
+// The gold shop's packs, by the desk's pack number from 1.
 const GoldPack kPacks[] = {
-    {"goumai1jia", "goumai1button", &Coin::buy1Callback, 50, "COIN_TEN_THOUSAND", true},
-    {"goumai2jia", "goumai2button", &Coin::buy2Callback, 450, "COIN_HUNDRED_THOUSAND", false},
+    {{ITEM_GOLD, 1, "goumai1jia", "goumai1button", CoinPop::PACKS[0].price, true},
+     &Coin::buy1Callback},
+    {{ITEM_GOLD, 2, "goumai2jia", "goumai2button", CoinPop::PACKS[1].price, false},
+     &Coin::buy2Callback},
 };
 constexpr int LABEL_DEPTH = 100;
 
@@ -48,7 +44,7 @@ bool Coin::init() {
     }
     onTouch(back, this, &Coin::closeCallback);
     for (int n = 0; n < 2; ++n) {
-        packs_[n] = seekChildByNameWithRetType<Widget>(root_, kPacks[n].area);
+        packs_[n] = seekChildByNameWithRetType<Widget>(root_, kPacks[n].pack.area);
         if (!packs_[n]) {
             return false;
         }
@@ -66,24 +62,10 @@ void Coin::buy2Callback(engine::Ref*, Widget::TouchEventType type) {
 }
 
 void Coin::buy(Widget::TouchEventType type, int pack) {
-    const GoldPack& offer = kPacks[pack - 1];
-    pressLook(seekChildByName(root_, offer.picture), type);
-    if (type != Widget::TouchEventType::ENDED) {
+    if (!Shop::buyPack(root_, kPacks[pack - 1].pack, type, [] { custom::send(YUANBAO_SHAO); })) {
         return;
     }
-    data::Music* music = data::Music::getInstance();
-    if (offer.clicksFirst) {
-        music->playEffect(data::Music::NONAME);
-    }
-    if (data::User::getInstance()->getYuanbao() < offer.price) {
-        music->playEffect(data::Music::TIPS);
-        custom::send(YUANBAO_SHAO);
-        return;
-    }
-    music->playEffect(data::Music::NONAME);
-    if (!Shop::paidFor(ITEM_GOLD, pack, offer.price)) {
-        return;
-    }
+    const CoinPop::Pack& offer = CoinPop::PACKS[pack - 1];
     addChild(yuanbaoLabelUpEffects("购买成功", packs_[pack - 1]), LABEL_DEPTH);
     umeng::MobClickCpp::buy(offer.item, 1, offer.price);
     umeng::MobClickCpp::eventWithAttributesString("get_gold", "", offer.price);

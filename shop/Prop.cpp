@@ -5,8 +5,6 @@
 #include "core/EventNames.h"
 #include "core/UIHelpers.h"
 #include "data/Goods.h"
-#include "data/Music.h"
-#include "data/User.h"
 #include "engine/base/Create.h"
 #include "engine/scene/Label.h"
 #include "home/BuyYuanbao.h"
@@ -19,17 +17,13 @@ using engine::Widget;
 namespace {
 
 struct TokenPack {
-    const char* area;     // the touch area
-    const char* picture;  // the image its press scales
+    Shop::Pack pack;
     TouchCallback<Prop> callback;
-    int price;  // yuanbao
-    // The first pack clicks once more before its outcome.
-    bool clicksFirst;
 };
 
 const TokenPack kPacks[] = {
-    {"goumai1jia", "goumai1button", &Prop::buy1Callback, 100, true},
-    {"goumai2jia", "goumai2button", &Prop::buy2Callback, 200, false},
+    {{ITEM_PROP, 1, "goumai1jia", "goumai1button", 100, true}, &Prop::buy1Callback},
+    {{ITEM_PROP, 2, "goumai2jia", "goumai2button", 200, false}, &Prop::buy2Callback},
 };
 constexpr int TOKENS = 5;
 constexpr int PROMPT_DEPTH = 1;
@@ -53,7 +47,7 @@ bool Prop::init() {
     }
     onTouch(back, this, &Prop::closeCallback);
     for (int n = 0; n < 2; ++n) {
-        packs_[n] = seekChildByNameWithRetType<Widget>(root_, kPacks[n].area);
+        packs_[n] = seekChildByNameWithRetType<Widget>(root_, kPacks[n].pack.area);
         if (!packs_[n]) {
             return false;
         }
@@ -89,28 +83,15 @@ void Prop::buy2Callback(engine::Ref*, Widget::TouchEventType type) {
 }
 
 void Prop::buy(Widget::TouchEventType type, int pack) {
-    const TokenPack& offer = kPacks[pack - 1];
-    pressLook(seekChildByName(root_, offer.picture), type);
-    if (type != Widget::TouchEventType::ENDED) {
-        return;
-    }
-    data::Music* music = data::Music::getInstance();
-    if (offer.clicksFirst) {
-        music->playEffect(data::Music::NONAME);
-    }
-    if (data::User::getInstance()->getYuanbao() < offer.price) {
-        music->playEffect(data::Music::TIPS);
+    const bool paid = Shop::buyPack(root_, kPacks[pack - 1].pack, type, [this] {
         if (BuyYuanbao* prompt = BuyYuanbao::create(SOURCE)) {
             addChild(prompt, PROMPT_DEPTH);
         }
         custom::send(HIDE_DILAN);
-        return;
+    });
+    if (paid) {
+        addChild(yuanbaoLabelUpEffects("购买成功", packs_[pack - 1]), LABEL_DEPTH);
     }
-    music->playEffect(data::Music::NONAME);
-    if (!Shop::paidFor(ITEM_PROP, pack, offer.price)) {
-        return;
-    }
-    addChild(yuanbaoLabelUpEffects("购买成功", packs_[pack - 1]), LABEL_DEPTH);
 }
 
 void Prop::closeCallback(engine::Ref*, Widget::TouchEventType type) {

@@ -170,9 +170,25 @@ void Shop::backCallback(Node* root, TouchType type) {
     custom::send(GOTO_MAIN);
 }
 
-bool Shop::paidFor(const char* type, int id, int price) {
+bool Shop::buyPack(Node* root, const Pack& pack, TouchType type,
+                   const std::function<void()>& whenShort) {
+    pressLook(seekChildByName(root, pack.picture), type);
+    if (type != TouchType::ENDED) {
+        return false;
+    }
+    data::Music* music = data::Music::getInstance();
+    if (pack.clicksFirst) {
+        music->playEffect(data::Music::NONAME);
+    }
     data::User* user = data::User::getInstance();
     const int before = user->getYuanbao();
-    data::Game::getInstance()->buyGoods(type, id);
-    return user->getYuanbao() == before - price;
+    if (before < pack.price) {
+        music->playEffect(data::Music::TIPS);
+        whenShort();
+        return false;
+    }
+    music->playEffect(data::Music::NONAME);
+    // The payload tells nothing of a pack: the balance says whether the desk took the price.
+    data::Game::getInstance()->buyGoods(pack.type, pack.id);
+    return user->getYuanbao() == before - pack.price;
 }

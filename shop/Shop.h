@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/Event.h"
@@ -41,9 +42,21 @@ class Shop : public LayerBase, public custom::Event {
     // The back button of a tab: "gobackbutton" under `root` takes the press look and, on
     // release, effect 2 and "CLOSE_DILAN" then "GOTO_MAIN".
     static void backCallback(engine::Node* root, engine::Widget::TouchEventType type);
-    // Buys `id` of `type` at the purchase desk for `price` (above 0) yuanbao; true only when the
-    // price was taken.
-    static bool paidFor(const char* type, int id, int price);
+    // A pack the gold and item tabs sell for yuanbao at the purchase desk.
+    struct Pack {
+        const char* type;     // the desk's item type
+        int id;               // the desk's pack number
+        const char* area;     // the touch area
+        const char* picture;  // the image its press scales
+        int price;            // yuanbao, above 0
+        // The first pack of a tab clicks once more before its outcome.
+        bool clicksFirst;
+    };
+    // A touch of a pack's area under `root`: the press look and, on release, the click; short of
+    // the price, the tips sound and `whenShort`; else the click and the purchase. True only when
+    // the desk took the price.
+    static bool buyPack(engine::Node* root, const Pack& pack, engine::Widget::TouchEventType type,
+                        const std::function<void()>& whenShort);
 
   private:
     void tabCallback(int number, engine::Widget::TouchEventType type);

@@ -6,6 +6,7 @@
 #include "engine/base/Create.h"
 #include "engine/scene/Label.h"
 #include "home/PopUpSetUp.h"
+#include "home/YuanbaoPop.h"
 #include "sdk/MobClickCpp.h"
 #include "shop/Shop.h"
 
@@ -13,18 +14,17 @@ using engine::Widget;
 
 namespace {
 
-struct YuanbaoPack {
+struct YuanbaoButton {
     const char* area;     // the touch area
     const char* picture;  // the image its press scales
     TouchCallback<Yuanbao> callback;
-    int yuanbao;
-    double cash;
 };
 
-const YuanbaoPack kPacks[] = {
-    {"goumai1jia", "goumai1button", &Yuanbao::buy1Callback, 75, 5.0},
-    {"goumai2jia", "goumai2button", &Yuanbao::buy2Callback, 195, 10.0},
-    {"goumai3jia", "goumai3button", &Yuanbao::buy3Callback, 335, 15.0},
+// The packs of the yuanbao shop, button by button.
+const YuanbaoButton kButtons[] = {
+    {"goumai1jia", "goumai1button", &Yuanbao::buy1Callback},
+    {"goumai2jia", "goumai2button", &Yuanbao::buy2Callback},
+    {"goumai3jia", "goumai3button", &Yuanbao::buy3Callback},
 };
 constexpr int PAYMENT_SOURCE = 1;
 constexpr int LABEL_DEPTH = 100;
@@ -46,11 +46,11 @@ bool Yuanbao::init() {
     }
     onTouch(back, this, &Yuanbao::closeCallback);
     for (int n = 0; n < 3; ++n) {
-        packs_[n] = seekChildByNameWithRetType<Widget>(root_, kPacks[n].area);
+        packs_[n] = seekChildByNameWithRetType<Widget>(root_, kButtons[n].area);
         if (!packs_[n]) {
             return false;
         }
-        onTouch(packs_[n], this, kPacks[n].callback);
+        onTouch(packs_[n], this, kButtons[n].callback);
     }
     return true;
 }
@@ -68,8 +68,8 @@ void Yuanbao::buy3Callback(engine::Ref* sender, Widget::TouchEventType type) {
 }
 
 void Yuanbao::buy(engine::Ref*, Widget::TouchEventType type, int pack) {
-    const YuanbaoPack& offer = kPacks[pack];
-    pressLook(seekChildByName(root_, offer.picture), type);
+    const YuanbaoPop::Pack& offer = YuanbaoPop::PACKS[pack];
+    pressLook(seekChildByName(root_, kButtons[pack].picture), type);
     if (type != Widget::TouchEventType::ENDED) {
         return;
     }
