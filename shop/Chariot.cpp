@@ -74,8 +74,7 @@ bool Chariot::init() {
         return false;
     }
     root_ = Shop::addTabLayout(this, "zhanchegoumai.csb");
-    auto* back = seekChildByNameWithRetType<Widget>(root_, "gobackjia");
-    if (!back) {
+    if (!root_) {
         return false;
     }
     data::Chariot* chariots = data::Chariot::getInstance();
@@ -109,7 +108,6 @@ bool Chariot::init() {
         setChildText(root_, numbered("name", n), row["name"].asString());
         setChildText(root_, numbered("price", n), row["price"].asString());
     }
-    onTouch(back, this, &Chariot::closeCallback);
     getcurrentchariotdata();
 
     addListener(BUY_GOODS_OVER, [this](const engine::VariantMap&) { getcurrentchariotdata(); });

@@ -38,11 +38,9 @@ bool Coin::init() {
         return false;
     }
     root_ = Shop::addTabLayout(this, "jinbigoumai.csb");
-    auto* back = seekChildByNameWithRetType<Widget>(root_, "gobackjia");
-    if (!back) {
+    if (!root_) {
         return false;
     }
-    onTouch(back, this, &Coin::closeCallback);
     for (int n = 0; n < 2; ++n) {
         packs_[n] = seekChildByNameWithRetType<Widget>(root_, kPacks[n].pack.area);
         if (!packs_[n]) {

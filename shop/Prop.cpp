@@ -41,11 +41,9 @@ bool Prop::init() {
         return false;
     }
     root_ = Shop::addTabLayout(this, "daojugoumai.csb");
-    auto* back = seekChildByNameWithRetType<Widget>(root_, "gobackjia");
-    if (!back || !seekChildByName(root_, "propnumber")) {
+    if (!root_ || !seekChildByName(root_, "propnumber")) {
         return false;
     }
-    onTouch(back, this, &Prop::closeCallback);
     for (int n = 0; n < 2; ++n) {
         packs_[n] = seekChildByNameWithRetType<Widget>(root_, kPacks[n].pack.area);
         if (!packs_[n]) {

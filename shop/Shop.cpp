@@ -152,7 +152,7 @@ void Shop::tabCallback(int number, TouchType type) {
     }
 }
 
-Node* Shop::addTabLayout(Node* tab, const std::string& file) {
+Node* Shop::loadTabLayout(Node* tab, const std::string& file) {
     Node* root = engine::LayoutLoader::createNode(file);
     root->setContentSize(engine::Director::getInstance()->getVisibleSize());
     engine::LayoutLoader::doLayout(root);

@@ -5,7 +5,9 @@
 
 #include "core/Event.h"
 #include "core/LayerBase.h"
+#include "core/UIHelpers.h"
 #include "engine/ui/Widget.h"
+#include "home/PopUpSetUp.h"
 
 // The shop: a full-screen sub-screen of the home scene whose tab bar ("dilan.csb") shows one of
 // three tabs at a time (yuanbao packs, gold packs, war chariots), opening on the yuanbao tab. A
@@ -37,8 +39,18 @@ class Shop : public LayerBase, public custom::Event {
     // The open tab; null while none is (between a switch's two steps, or a tab that failed).
     LayerBase* openTab() const { return open_; }
 
-    // What the tabs share. Loads a tab's layout at the visible size into `tab`; returns its root.
-    static engine::Node* addTabLayout(engine::Node* tab, const std::string& file);
+    // What the tabs share. Loads a tab's layout at the visible size into `tab` and gives its back
+    // button "gobackjia" to Tab::closeCallback; returns its root, null when it has no back button.
+    template <class Tab>
+    static engine::Node* addTabLayout(Tab* tab, const std::string& file) {
+        engine::Node* root = loadTabLayout(tab, file);
+        auto* back = seekChildByNameWithRetType<engine::Widget>(root, "gobackjia");
+        if (!back) {
+            return nullptr;
+        }
+        onTouch(back, tab, &Tab::closeCallback);
+        return root;
+    }
     // The back button of a tab: "gobackbutton" under `root` takes the press look and, on
     // release, effect 2 and "CLOSE_DILAN" then "GOTO_MAIN".
     static void backCallback(engine::Node* root, engine::Widget::TouchEventType type);
@@ -59,6 +71,7 @@ class Shop : public LayerBase, public custom::Event {
                         const std::function<void()>& whenShort);
 
   private:
+    static engine::Node* loadTabLayout(engine::Node* tab, const std::string& file);
     void tabCallback(int number, engine::Widget::TouchEventType type);
     void open(int number, int depth);
 

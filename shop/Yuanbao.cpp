@@ -40,11 +40,9 @@ bool Yuanbao::init() {
         return false;
     }
     root_ = Shop::addTabLayout(this, "yuanbaogoumai.csb");
-    auto* back = seekChildByNameWithRetType<Widget>(root_, "gobackjia");
-    if (!back) {
+    if (!root_) {
         return false;
     }
-    onTouch(back, this, &Yuanbao::closeCallback);
     for (int n = 0; n < 3; ++n) {
         packs_[n] = seekChildByNameWithRetType<Widget>(root_, kButtons[n].area);
         if (!packs_[n]) {
