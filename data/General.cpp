@@ -174,6 +174,18 @@ int General::getGeneralNumbyGid(int gid) {
         .asInt();
 }
 
+std::unordered_map<int, int> General::ownedCounts() {
+    std::unordered_map<int, int> counts;
+    for (const engine::Variant& row :
+         db_->getAll("SELECT `gid`, COUNT(*) AS `num` FROM `user_general`" + ofPlayer() +
+                     " GROUP BY `gid`")
+             .asVariantVector()) {
+        const engine::VariantMap& fields = row.asVariantMap();
+        counts[cellOf(fields, "gid").asInt()] = cellOf(fields, "num").asInt();
+    }
+    return counts;
+}
+
 int General::samegidGeneralNum(int gid) {
     // The same count as getGeneralNumbyGid; the database counts it.
     return getGeneralNumbyGid(gid);

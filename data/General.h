@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Memories.h"
@@ -57,6 +58,8 @@ class General : public Singleton<General>, public custom::Memories {
     int getSoldierById(int id);
     int getGidbyID(int id);
     int getGeneralNumbyGid(int gid);
+    // getGeneralNumbyGid of every gid the player owns, in one read.
+    std::unordered_map<int, int> ownedCounts();
     int samegidGeneralNum(int gid);
     bool isHaveGeneralByGid(int gid);
 

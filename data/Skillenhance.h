@@ -54,6 +54,8 @@ class Skillenhance : public Singleton<Skillenhance>, public custom::Memories {
     void setUpgradeSkillEnhance(int seid, int cid, bool newhand);
     // Brings the player's levels and the two definition tables up to date.
     void init();
+    // The player's level of every skill with a row, by seid, in one read.
+    std::map<int, int> playerLevels();
 
     // Reply parsers of game-server actions that no request issues; each returns false when it
     // refused the reply. A reply with "data" to the skill list sends "GET_ALL_SKILLENHANCE"; the
@@ -66,8 +68,6 @@ class Skillenhance : public Singleton<Skillenhance>, public custom::Memories {
     Skillenhance();
 
     void storeLevel(int seid, int level);
-    // The player's level of every skill with a row, by seid.
-    std::map<int, int> playerLevels();
 
     DBSqlite* db_;
     engine::VariantVector requiredGenerals_;

@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "growth/GeneralCollect.h"
 #include "growth/GeneralDevelop.h"
 
 using engine::Node;
@@ -62,6 +63,7 @@ Improvepower::Screens& Improvepower::screens() {
     static Screens makers = [] {
         Screens built;
         built.generaldev = [] { return GeneralDevelop::create(); };
+        built.skilldev = [] { return GeneralCollect::create(); };
         return built;
     }();
     return makers;

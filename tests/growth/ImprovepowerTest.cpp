@@ -99,8 +99,11 @@ TEST_F(ImprovepowerTest, TheGrowthTabOpensGeneralDevelopmentOnTabOne) {
     EXPECT_EQ(homeCover(), nullptr) << "general development reported to the home scene";
     EXPECT_EQ(hubCover(), nullptr);
     EXPECT_EQ(data::User::getInstance()->getUserFirstInqianghua(), 0);
+    const Improvepower::Screens& tabs = Improvepower::screens();
+    const bool built[] = {static_cast<bool>(tabs.chariotdev), static_cast<bool>(tabs.skilldev),
+                          static_cast<bool>(tabs.generalbook)};
     for (int tab = 2; tab <= 4; ++tab) {
-        EXPECT_FALSE(touchable(tab)) << "tab " << tab << " has no screen yet";
+        EXPECT_EQ(touchable(tab), built[tab - 2]) << "tab " << tab << " takes touches once built";
     }
     screenshot("GrowthHub");
 }
