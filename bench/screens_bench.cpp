@@ -22,6 +22,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "growth/GeneralCollect.h"
 #include "growth/GeneralDevelop.h"
 #include "home/Level.h"
 #include "home/Lineup.h"
@@ -249,6 +250,27 @@ void BM_GeneralDevelopCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GeneralDevelopCreate)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The combination-skill collection over the seeded skills for a player past its guide with
+// range(0) generals of 40 gids: every row's members counted, their faces cut out.
+void BM_GeneralCollectCreate(benchmark::State& state) {
+    Game game;
+    data::User::getInstance()->setNewHandbyMark(data::User::gamefirstcollect, 0);
+    data::General* generals = data::General::getInstance();
+    for (int k = 0; k < state.range(0); ++k) {
+        generals->UserGeneralPlus(k % 40 + 1, k % 9 + 1);
+    }
+    auto build = [] {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(GeneralCollect::create());
+        Game::show(scene);
+    };
+    build();  // pictures and layouts cached
+    for (auto _ : state) {
+        build();
+    }
+}
+BENCHMARK(BM_GeneralCollectCreate)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
