@@ -598,32 +598,27 @@ void GeneralCollect::updates(float) {
 
 void GeneralCollect::guardRow(const Vec2& point) {
     ++taps_;
-    auto* copy = static_cast<Widget*>(copyButton_);
     Node* finger = getChildByName("finger");
     if (taps_ == 1) {
-        // This tap only closes the dialogue.
+        // This touch only closes the dialogue: swallowed, it never reaches the copy button.
         if (dialogue_) {
             dialogue_->removeFromParent();
             dialogue_ = nullptr;
         }
-        copy->setTouchEnabled(false);
         finger->setPosition(convertToNodeSpace(worldPosition(copyButton_) + Vec2(100, 50)));
         finger->setVisible(true);
         finger->runAction(pulse());
         list_->setTouchEnabled(false);
-        rowGuard_->setSwallowTouches(true);
         return;
     }
-    copy->setTouchEnabled(true);
-    if (inWorldBox(copyButton_, point)) {
-        finger->setVisible(false);
-        // The same touch goes on to the button.
-        rowGuard_->setSwallowTouches(false);
-        stopListening(rowGuard_);
-        rowGuard_ = nullptr;
+    if (!inWorldBox(copyButton_, point)) {
         return;
     }
-    rowGuard_->setSwallowTouches(true);
+    finger->setVisible(false);
+    // The same touch goes on to the button.
+    rowGuard_->setSwallowTouches(false);
+    stopListening(rowGuard_);
+    rowGuard_ = nullptr;
 }
 
 void GeneralCollect::NewHandBack() {

@@ -355,6 +355,24 @@ TEST_F(GeneralCollectTest, AMemberOpensHisCard) {
     EXPECT_EQ(effectsPlayed().back(), "tips.mp3");
 }
 
+TEST_F(GeneralCollectTest, TheScrollIndicatorFollowsTheListWithinItsRange) {
+    openCollect();
+    Node* indicator = seekChildByName(screen, "xiahuatiao");
+    const Vec2 start = worldPosition(indicator);
+    const float firstRow = worldPosition(list()->getItem(0)).y;
+    drag(list(), worldCentre(list()) + Vec2(0, 300));
+    const float moved = worldPosition(list()->getItem(0)).y - firstRow;
+    ASSERT_GT(moved, 100);
+    EXPECT_NEAR(worldPosition(indicator).x, start.x, 0.01f);
+    EXPECT_NEAR(worldPosition(indicator).y, start.y - moved * 0.17f, 1.0f);
+    // At the bottom of the list the indicator stays above the range's floor.
+    for (int i = 0; i < 12; ++i) {
+        drag(list(), worldCentre(list()) + Vec2(0, 300));
+        step(1.0f);
+    }
+    EXPECT_GE(worldPosition(indicator).y, 160);
+}
+
 struct NumberCase {
     const char* name;
     std::function<void()> send;
@@ -508,6 +526,40 @@ TEST_F(GeneralCollectGuideTest, TheGuideLeadsThroughOneFreeUpgradeAndBackHome) {
     tap(seekChildByName(screen, "gobackbuttonjia"));
     EXPECT_EQ(events.names(), (std::vector<std::string>{"NEWHAND_SECOND_BATTLE_DEVELOPER",
                                                         "GOTO_MAIN", "CLOSE_QIANGHUA_DILAN"}));
+}
+
+// The upgrade pop-up may hand the guide back before or after the upgrade reports.
+TEST_F(GeneralCollectGuideTest, TheBackStepFollowsTheUpgradeInEitherOrder) {
+    own({GUIDED_GID, GUIDED_GID});
+    for (bool upgradeFirst : {false, true}) {
+        SCOPED_TRACE(upgradeFirst);
+        User::getInstance()->setNewHandbyMark(User::gamefirstcollect, 1);
+        openCollect();
+        step(0.4f);
+        ASSERT_TRUE(copy()->isVisible());
+        tap(copy());
+        tap(copy());
+        ASSERT_NE(child<UpSkillenhance>(), nullptr);
+        child<UpSkillenhance>()->removeFromParent();
+        auto upgrade = [] {
+            Skillenhance::getInstance()->setUpgradeSkillEnhance(GUIDED, 111201, true);
+        };
+        if (upgradeFirst) {
+            upgrade();
+            custom::send(NEWHAND_GENERALLOCCECT_BACK);
+        } else {
+            custom::send(NEWHAND_GENERALLOCCECT_BACK);
+            upgrade();
+        }
+        EXPECT_EQ(lastToast(), "升级成功.");
+        EXPECT_FALSE(copy()->isVisible());
+        events.listen(CLOSE_QIANGHUA_DILAN);
+        tap(seekChildByName(screen, "gobackbuttonjia"));
+        EXPECT_EQ(events.of(CLOSE_QIANGHUA_DILAN).size(), 1u);
+        events.stopListening();
+        events.clear();
+        screen->removeFromParent();
+    }
 }
 
 TEST_F(GeneralCollectGuideTest, WithNoRequirementMetTheGuidedRowIsStillInView) {
