@@ -570,6 +570,10 @@ TEST_F(GeneralCollectGuideTest, WithNoRequirementMetTheGuidedRowIsStillInView) {
     EXPECT_TRUE(shown(row(GUIDED), "bunengjihuo"));
     EXPECT_NEAR(worldPosition(copy()).y, worldPosition(seekChildByName(row(GUIDED), "keyijihuo")).y,
                 0.5f);
+    // The copy alone takes the touch: the row's own button is not offered.
+    tap(copy());
+    tap(copy());
+    EXPECT_NE(child<UpSkillenhance>(), nullptr);
 }
 
 TEST_F(GeneralCollectGuideTest, NoGuideOutsideTheMainGuideOrWithoutTheGuidedSkill) {
