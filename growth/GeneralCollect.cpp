@@ -154,8 +154,9 @@ bool GeneralCollect::init() {
     indicator_ = find("xiahuatiao");
     copyButton_ = find("keyijihuo_0");
     bool complete = model && indicator_ && dynamic_cast<engine::Button*>(copyButton_);
-    for (const char* name : {"gobackbuttonjia", "gobackbutton", "addcoinjia", "addtilijia",
-                             "addyuanbaojia", "shoujicoin", "shoujitili", "shoujiyuanbao"}) {
+    complete = complete && currencyBar_.init(root_, {"shoujicoin", "shoujitili", "shoujiyuanbao"});
+    for (const char* name :
+         {"gobackbuttonjia", "gobackbutton", "addcoinjia", "addtilijia", "addyuanbaojia"}) {
         complete = complete && find(name);
     }
     for (const char* name : {"keyijihuo", "yijihuo", "bunengjihuo", "skilllevel", "photo"}) {
@@ -386,9 +387,7 @@ void GeneralCollect::initEventListener() {
         setShown(copyButton_, false);
         NewHandBack();
     });
-    addListener(YUANBAO_CHANGE, [this](int value) { updateUserRoleInfo("yuanbao", value, true); });
-    addListener(GOLD_CHANGE, [this](int value) { updateUserRoleInfo("gold", value, true); });
-    addListener(FOLD_CHANGE, [this](int value) { updateUserRoleInfo("fold", value, true); });
+    currencyBar_.follow(*this);
     addListener(UPGRADE_ZUHESKILL_SUCCESS, [this] { onUpgraded(); });
     addListener(UPGRADE_ZUHESKILL_FAILED,
                 [this](const VariantMap& lineupIds) { onRefused(lineupIds); });
@@ -475,19 +474,10 @@ void GeneralCollect::goBackCallback(engine::Ref*, TouchType type) {
 
 void GeneralCollect::updateUserRoleInfo(const std::string& name, int amount, bool fromEvent) {
     if (fromEvent) {
-        const char* text = name == "gold"      ? "shoujicoin"
-                           : name == "yuanbao" ? "shoujiyuanbao"
-                           : name == "fold"    ? "shoujitili"
-                                               : nullptr;
-        if (text) {
-            setChildText(root_, text, std::to_string(amount));
-        }
-        return;
+        currencyBar_.show(name, amount);
+    } else {
+        currencyBar_.refresh();
     }
-    VariantMap role = data::User::getInstance()->getUserRoleInfomation();
-    setChildText(root_, "shoujicoin", std::to_string(role["gold"].asInt()));
-    setChildText(root_, "shoujitili", std::to_string(role["fold"].asInt()));
-    setChildText(root_, "shoujiyuanbao", std::to_string(role["yuanbao"].asInt()));
 }
 
 void GeneralCollect::increaseCoinButtonCallback(engine::Ref*, TouchType type) {

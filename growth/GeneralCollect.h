@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/CurrencyBar.h"
 #include "core/Event.h"
 #include "engine/base/Variant.h"
 #include "engine/base/Vec2.h"
@@ -47,8 +48,8 @@ class GeneralCollect : public engine::Layer, public custom::Event {
     void increaseCoinButtonCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
     void increasePowerButtonCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
     void increaseTokenButtonCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
-    // fromEvent: writes `amount` into the counter of `name` ("gold", "yuanbao", "fold");
-    // otherwise reads all three balances from the data model.
+    // fromEvent: shows `amount` in the counter of `name` ("gold", "yuanbao", "fold"); otherwise
+    // reads all three balances from the data model.
     void updateUserRoleInfo(const std::string& name, int amount, bool fromEvent);
 
     // The guide: the dialogue, then (0.4 s later, `updates`) the guided row under a veil with a
@@ -73,6 +74,7 @@ class GeneralCollect : public engine::Layer, public custom::Event {
     void guardRow(const engine::Vec2& point);
 
     engine::Node* root_ = nullptr;
+    CurrencyBar currencyBar_;
     engine::ListView* list_ = nullptr;
     engine::Node* indicator_ = nullptr;
     engine::Vec2 indicatorStart_;
