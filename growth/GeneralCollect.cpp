@@ -24,13 +24,10 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "growth/GrowthShops.h"
 #include "home/BuyCoin.h"
-#include "home/BuyTili.h"
-#include "home/BuyYuanbao.h"
-#include "home/CoinPop.h"
 #include "home/SkillenhanceGeneral.h"
 #include "home/UpSkillenhance.h"
-#include "home/YuanbaoPop.h"
 
 using engine::Node;
 using engine::Variant;
@@ -133,6 +130,8 @@ void stopListening(engine::EventListenerTouchOneByOne* listener) {
 }
 
 }  // namespace
+
+GeneralCollect::GeneralCollect() : shops_(this, SOURCE_ACTIVATION, SOURCE_GOLD_BUTTON) {}
 
 GeneralCollect* GeneralCollect::create() {
     return engine::initOrDelete(new GeneralCollect());
@@ -393,29 +392,7 @@ void GeneralCollect::initEventListener() {
                 [this](const VariantMap& lineupIds) { onRefused(lineupIds); });
     addListener(UPGRADE_ZUHESKILL_GOLDSHRT,
                 [this] { addChild(LabelUpEffects("金币不足!"), POP_DEPTH); });
-    addListener(JINBI_GOUMAI_TIAOZHUAN, [this](int source) {
-        if (source == SOURCE_ACTIVATION) {
-            addChild(CoinPop::create(SOURCE_ACTIVATION), POP_DEPTH);
-        }
-    });
-    addListener(YUANBAO_BUZU, [this](int source) {
-        if (source == SOURCE_ACTIVATION) {
-            addChild(YuanbaoPop::create(), POP_DEPTH);
-        } else if (source == SOURCE_GOLD_BUTTON) {
-            addChild(BuyYuanbao::create(SOURCE_GOLD_BUTTON), POP_DEPTH);
-        }
-    });
-    addListener(YUANBAO_GOUMAI_TIAOZHUAN, [this](int source) {
-        if (source == SOURCE_GOLD_BUTTON) {
-            addChild(YuanbaoPop::create(), POP_DEPTH);
-        }
-    });
-    addListener(BUY_FOLD_FAILED, [this] {
-        // Only this screen's own stamina pop-up: the home scene below answers for its own.
-        if (getChildByName("buytili")) {
-            addChild(YuanbaoPop::create(), POP_DEPTH);
-        }
-    });
+    shops_.follow(*this);
 
     const int firstCollect =
         data::User::getInstance()->getNewHandbyMark(data::User::gamefirstcollect);
@@ -481,27 +458,15 @@ void GeneralCollect::updateUserRoleInfo(const std::string& name, int amount, boo
 }
 
 void GeneralCollect::increaseCoinButtonCallback(engine::Ref*, TouchType type) {
-    pressLook(find("addcoin"), type);
-    if (type == TouchType::ENDED) {
-        data::Music::getInstance()->playEffect(data::Music::TIPS);
-        addChild(CoinPop::create(SOURCE_GOLD_BUTTON), POP_DEPTH);
-    }
+    shops_.goldButton(find("addcoin"), type);
 }
 
 void GeneralCollect::increasePowerButtonCallback(engine::Ref*, TouchType type) {
-    pressLook(find("addtili"), type);
-    if (type == TouchType::ENDED) {
-        data::Music::getInstance()->playEffect(data::Music::TIPS);
-        addChild(BuyTili::create(), 2, "buytili");
-    }
+    shops_.staminaButton(find("addtili"), type);
 }
 
 void GeneralCollect::increaseTokenButtonCallback(engine::Ref*, TouchType type) {
-    pressLook(find("addyuanbao"), type);
-    if (type == TouchType::ENDED) {
-        data::Music::getInstance()->playEffect(data::Music::TIPS);
-        addChild(YuanbaoPop::create(), 2);
-    }
+    shops_.yuanbaoButton(find("addyuanbao"), type);
 }
 
 void GeneralCollect::scrollornot(engine::Ref*, engine::ScrollView::EventType type) {

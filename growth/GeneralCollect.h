@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+#include "growth/GrowthShops.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -59,7 +60,7 @@ class GeneralCollect : public engine::Layer, public custom::Event {
     void NewHandBack();
 
   private:
-    GeneralCollect() = default;
+    GeneralCollect();
 
     engine::Node* find(const std::string& name) const;
     void goBackCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
@@ -75,6 +76,7 @@ class GeneralCollect : public engine::Layer, public custom::Event {
 
     engine::Node* root_ = nullptr;
     CurrencyBar currencyBar_;
+    GrowthShops shops_;
     engine::ListView* list_ = nullptr;
     engine::Node* indicator_ = nullptr;
     engine::Vec2 indicatorStart_;

@@ -24,11 +24,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "home/BuyCoin.h"
-#include "home/BuyTili.h"
-#include "home/BuyYuanbao.h"
-#include "home/CoinPop.h"
 #include "home/SaleGeneral.h"
-#include "home/YuanbaoPop.h"
 #include "sdk/MobClickCpp.h"
 
 using engine::Node;
@@ -45,7 +41,6 @@ namespace {
 constexpr int SOURCE_UPGRADE = 2;
 constexpr int SOURCE_GOLD_BUTTON = 11;
 
-constexpr int POP_DEPTH = 100;
 constexpr int ROW_DEPTH = 1;
 constexpr int SMALL_ROW_DEPTH = 100;
 constexpr float ROW_HEIGHT = 140;
@@ -138,6 +133,8 @@ int directPrice(int level, int quality) {
 }  // namespace
 
 // The screen.
+
+GeneralDevelop::GeneralDevelop() : shops_(this, SOURCE_UPGRADE, SOURCE_GOLD_BUTTON) {}
 
 GeneralDevelop* GeneralDevelop::create() {
     return engine::initOrDelete(new GeneralDevelop());
@@ -232,30 +229,8 @@ bool GeneralDevelop::init() {
 void GeneralDevelop::initEventListener() {
     addListener(SET_GENERAL_UPGRADE_SUCCESS, [this](int id) { onUpgrade(id); });
     addListener(AFTER_SALE_GENERAL, [this](int id) { onSale(id); });
-    addListener(JINBI_GOUMAI_TIAOZHUAN, [this](int source) {
-        if (source == SOURCE_UPGRADE) {
-            addChild(CoinPop::create(SOURCE_UPGRADE), POP_DEPTH);
-        }
-    });
-    addListener(YUANBAO_BUZU, [this](int source) {
-        if (source == SOURCE_UPGRADE) {
-            addChild(YuanbaoPop::create(), POP_DEPTH);
-        } else if (source == SOURCE_GOLD_BUTTON) {
-            addChild(BuyYuanbao::create(SOURCE_GOLD_BUTTON), POP_DEPTH);
-        }
-    });
-    addListener(YUANBAO_GOUMAI_TIAOZHUAN, [this](int source) {
-        if (source == SOURCE_GOLD_BUTTON) {
-            addChild(YuanbaoPop::create(), POP_DEPTH);
-        }
-    });
     currencyBar_.follow(*this);
-    addListener(BUY_FOLD_FAILED, [this] {
-        // Only this screen's own stamina pop-up: the home scene below answers for its own.
-        if (getChildByName("buytili")) {
-            addChild(YuanbaoPop::create(), POP_DEPTH);
-        }
-    });
+    shops_.follow(*this);
 }
 
 void GeneralDevelop::goBackCallback(engine::Ref*, TouchType type) {
@@ -277,27 +252,15 @@ void GeneralDevelop::updateUserRoleInfo(const std::string& name, int value, bool
 }
 
 void GeneralDevelop::increaseCoinButtonCallback(engine::Ref*, TouchType type) {
-    pressLook(find("addcoin"), type);
-    if (type == TouchType::ENDED) {
-        data::Music::getInstance()->playEffect(data::Music::TIPS);
-        addChild(CoinPop::create(SOURCE_GOLD_BUTTON), POP_DEPTH);
-    }
+    shops_.goldButton(find("addcoin"), type);
 }
 
 void GeneralDevelop::increasePowerButtonCallback(engine::Ref*, TouchType type) {
-    pressLook(find("addtili"), type);
-    if (type == TouchType::ENDED) {
-        data::Music::getInstance()->playEffect(data::Music::TIPS);
-        addChild(BuyTili::create(), 2, "buytili");
-    }
+    shops_.staminaButton(find("addtili"), type);
 }
 
 void GeneralDevelop::increaseTokenButtonCallback(engine::Ref*, TouchType type) {
-    pressLook(find("addyuanbao"), type);
-    if (type == TouchType::ENDED) {
-        data::Music::getInstance()->playEffect(data::Music::TIPS);
-        addChild(YuanbaoPop::create(), 2);
-    }
+    shops_.yuanbaoButton(find("addyuanbao"), type);
 }
 
 void GeneralDevelop::updateList() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+#include "growth/GrowthShops.h"
 
 namespace engine {
 class ListView;
@@ -103,7 +104,7 @@ class GeneralDevelop : public engine::Layer, public custom::Event {
     void blinkIsvisibleTrue(engine::Node* row);
 
   private:
-    GeneralDevelop() = default;
+    GeneralDevelop();
 
     engine::Node* find(const std::string& name) const;
     void goBackCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
@@ -122,6 +123,7 @@ class GeneralDevelop : public engine::Layer, public custom::Event {
 
     engine::Node* root_ = nullptr;
     CurrencyBar currencyBar_;
+    GrowthShops shops_;
     engine::ListView* list_ = nullptr;
     // Both retained while the screen exists.
     engine::Widget* rowTemplate_ = nullptr;
