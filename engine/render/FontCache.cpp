@@ -1,6 +1,10 @@
 #include "engine/render/FontCache.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -24,6 +28,29 @@ bool hasFontExtension(const std::string& name) {
 }
 
 }  // namespace
+
+// Glyphs are read from the mapped file: FreeType reading through a file stream seeks and reads
+// the disk for every glyph a label measures.
+SDL_RWops* FontCache::openFile(const std::string& path) {
+    auto mapped = files_.find(path);
+    if (mapped == files_.end()) {
+        MappedFile file;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (fd >= 0 && fstat(fd, &status) == 0 && status.st_size > 0) {
+            void* data = mmap(nullptr, status.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED) {
+                file = {data, static_cast<size_t>(status.st_size)};
+            }
+        }
+        if (fd >= 0) {
+            close(fd);
+        }
+        mapped = files_.emplace(path, file).first;
+    }
+    const MappedFile& file = mapped->second;
+    return file.data ? SDL_RWFromConstMem(file.data, static_cast<int>(file.size)) : nullptr;
+}
 
 FontCache* FontCache::getInstance() {
     static FontCache* instance = new FontCache();
@@ -56,7 +83,8 @@ TTF_Font* FontCache::getFont(const std::string& fontName, int pixelSize) {
     if (found != fonts_.end()) {
         return found->second;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    SDL_RWops* file = openFile(path);
+    TTF_Font* font = file ? TTF_OpenFontRW(file, 1, pixelSize) : nullptr;
     if (!font && path != SYSTEM_FONT_PATH) {
         log("FontCache: cannot open the font \"%s\", using the system font", path.c_str());
         font = getFont("", pixelSize);
