@@ -626,6 +626,7 @@ TEST_F(GeneralCollectFromHomeTest, TheGuidedFreeUpgradeEndsAtTheHomeScenesBattle
     ASSERT_NE(dynamic_cast<GeneralCollect*>(collect), nullptr);
     Node* copy = seekChildByName(collect, "keyijihuo_0");
     ASSERT_TRUE(copy->isVisible());
+    screenshot("GeneralCollectInHub");
     tap(copy);
     tap(copy);
     Node* pop = nullptr;
