@@ -10,6 +10,7 @@
 #include "data/Mission.h"
 #include "data/ServerReply.h"
 #include "data/Shared.h"
+#include "data/User.h"
 #include "sdk/MobClickCpp.h"
 
 namespace data {
@@ -102,15 +103,16 @@ bool Chariot::buyChariot(int cid) {
                       std::to_string(PLAYER_UID) + ", " + std::to_string(cid) + ")");
 }
 
-void Chariot::writeLevel(int cid, int level) {
+bool Chariot::writeLevel(int cid, int level) {
     if (!db_->query("UPDATE `user_chariot` SET `level` = " + std::to_string(level) + ofPlayer() +
                     ofChariot(cid)) ||
         db_->changes() != 1) {
-        return;
+        return false;
     }
     umeng::MobClickCpp::eventWithAttributesString("chariot_grade",
                                                   gradeAttributes(level, cid).c_str(), 0);
     announce(SET_CHARIOT_UPGRADE);
+    return true;
 }
 
 void Chariot::setChariotUpgrade(int cid) {
@@ -128,14 +130,18 @@ bool Chariot::writeQuality(int cid, int quality) {
 }
 
 bool Chariot::setChariotDevelop(int cid) {
+    return develop(cid, [] { return true; });
+}
+
+bool Chariot::develop(int cid, const std::function<bool()>& pay) {
     const int quality = getQualityByChid(cid);
     if (quality < 1 || quality >= MAX_QUALITY) {
         return false;
     }
     const int need = getChariotByCidAndQuality(cid, quality)["lingjian"].asInt();
-    // Parts leave before the quality rises, and both or neither are kept.
+    // Price and parts leave before the quality rises, and all or none are kept.
     const bool raised = db_->transaction([&] {
-        return Goods::getInstance()->UserGoodsReduce(quality, need) &&
+        return pay() && Goods::getInstance()->UserGoodsReduce(quality, need) &&
                writeQuality(cid, quality + 1);
     });
     if (raised) {
@@ -151,6 +157,30 @@ bool Chariot::setChariotDirectDevelop(int cid) {
 bool Chariot::setChariotDirectDevelop(int cid, int n) {
     const int quality = getQualityByChid(cid);
     if (quality < 1 || n < 1 || quality + n > MAX_QUALITY || !writeQuality(cid, quality + n)) {
+        return false;
+    }
+    announce(SET_CHARIOT_DEVELOP);
+    return true;
+}
+
+bool Chariot::buyUpgrade(int cid, int levels, int gold) {
+    const int level = getLevelByChid(cid);
+    const int cap = getChariotByCidAndQuality(cid, getQualityByChid(cid))["maxlevel"].asInt();
+    if (level < 1 || levels < 1 || level + levels > cap) {
+        return false;
+    }
+    return db_->transaction(
+        [&] { return User::getInstance()->goldReduce(gold) && writeLevel(cid, level + levels); });
+}
+
+bool Chariot::buyDevelop(int cid, int gold) {
+    return develop(cid, [gold] { return User::getInstance()->goldReduce(gold); });
+}
+
+bool Chariot::buyDirectDevelop(int cid, int yuanbao) {
+    const int quality = getQualityByChid(cid);
+    if (quality < 1 || quality >= MAX_QUALITY ||
+        !User::getInstance()->payYuanbao(yuanbao, [&] { return writeQuality(cid, quality + 1); })) {
         return false;
     }
     announce(SET_CHARIOT_DEVELOP);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/Memories.h"
@@ -52,6 +53,17 @@ class Chariot : public Singleton<Chariot>, public custom::Memories {
     bool setChariotDirectDevelop(int cid);
     bool setChariotDirectDevelop(int cid, int n);
 
+    // The development screen's purchases: the price leaves before the change comes, in one unit,
+    // so both are kept or neither, and the change's event follows the commit. Each is refused
+    // (false, nothing changed or sent) for a chariot not owned, a change its rule does not allow
+    // or a balance short of the price.
+    // `levels` more levels for `gold`, up to the level cap of the chariot's quality.
+    bool buyUpgrade(int cid, int levels, int gold);
+    // The next quality for `gold` and the quality's parts.
+    bool buyDevelop(int cid, int gold);
+    // The next quality for `yuanbao`, without parts.
+    bool buyDirectDevelop(int cid, int yuanbao);
+
     void setSelectedChariot(int cid);
     int getSelectedChariot();
     // False when the chariot has no flag row or it was not written.
@@ -81,8 +93,11 @@ class Chariot : public Singleton<Chariot>, public custom::Memories {
     // getChariotByCidAndQuality; `catalogue`, when given, is the catalogue row already read.
     engine::VariantMap chariotData(int cid, int quality, const engine::VariantMap* catalogue);
 
+    // Quality q to q + 1 with q's parts, after `pay` in the same unit.
+    bool develop(int cid, const std::function<bool()>& pay);
     bool writeQuality(int cid, int quality);
-    void writeLevel(int cid, int level);
+    // True when the level was written; it is then reported and announced.
+    bool writeLevel(int cid, int level);
     // The one `chariotid` of a per-player selection table.
     void writeChariotId(const char* table, int cid);
     int readChariotId(const char* table);

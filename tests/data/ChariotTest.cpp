@@ -9,6 +9,7 @@
 #include "data/Fragment.h"
 #include "data/FragmentPrice.h"
 #include "data/Goods.h"
+#include "data/User.h"
 #include "support/DataFixture.h"
 
 namespace {
@@ -129,6 +130,79 @@ TEST_F(ChariotTest, LevelUpsWriteReportAndAnnounceWithoutCaps) {
     EXPECT_EQ(analytics(), expected);
     EXPECT_EQ(events.names(), (std::vector<std::string>(3, SET_CHARIOT_UPGRADE)));
     EXPECT_EQ(chariot->getLevelByChid(4), 0);
+}
+
+struct PurchaseCase {
+    const char* name;
+    enum Op { Upgrade, Develop, DirectDevelop } op;
+    int level, quality;
+    int levels;  // Upgrade only
+    int price;
+    int gold, yuanbao, parts;
+    bool bought;
+};
+
+// Chariot 3's quality-2 cap is 40 and its develop takes 30 parts of goods 2.
+TEST_F(ChariotTest, PurchasesPayAndChangeInOneUnitOrChangeNothing) {
+    const PurchaseCase cases[] = {
+        {"levels for gold", PurchaseCase::Upgrade, 21, 2, 19, 500, 500, 0, 0, true},
+        {"levels past the quality's cap", PurchaseCase::Upgrade, 21, 2, 20, 500, 500, 0, 0, false},
+        {"no levels", PurchaseCase::Upgrade, 21, 2, 0, 0, 500, 0, 0, false},
+        {"levels gold short", PurchaseCase::Upgrade, 21, 2, 1, 501, 500, 0, 0, false},
+        {"levels not owned", PurchaseCase::Upgrade, 0, 0, 1, 10, 500, 0, 0, false},
+        {"develop for gold and parts", PurchaseCase::Develop, 40, 2, 0, 500, 500, 0, 30, true},
+        {"develop parts short", PurchaseCase::Develop, 40, 2, 0, 500, 500, 0, 29, false},
+        {"develop gold short", PurchaseCase::Develop, 40, 2, 0, 501, 500, 0, 30, false},
+        {"develop at the highest", PurchaseCase::Develop, 100, 5, 0, 0, 500, 0, 30, false},
+        {"direct for yuanbao", PurchaseCase::DirectDevelop, 40, 2, 0, 300, 0, 300, 0, true},
+        {"direct yuanbao short", PurchaseCase::DirectDevelop, 40, 2, 0, 301, 0, 300, 0, false},
+        {"direct at the highest", PurchaseCase::DirectDevelop, 100, 5, 0, 0, 0, 300, 0, false},
+    };
+    for (const PurchaseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        db()->query("DELETE FROM `user_chariot` WHERE `cid` = 3");
+        if (c.quality > 0) {
+            own(c.level, c.quality, 30);
+        }
+        holdParts(2, c.parts);
+        data::User* user = data::User::getInstance();
+        user->setGold(c.gold);
+        user->setYuanbaoNum(c.yuanbao);
+        events.stopListening();
+        events.listen(GOLD_CHANGE, YUANBAO_CHANGE, SET_CHARIOT_UPGRADE, SET_CHARIOT_DEVELOP);
+        events.clear();
+        Chariot* chariot = Chariot::getInstance();
+        bool bought = false;
+        std::vector<std::string> sent;
+        switch (c.op) {
+            case PurchaseCase::Upgrade:
+                bought = chariot->buyUpgrade(3, c.levels, c.price);
+                sent = {GOLD_CHANGE, SET_CHARIOT_UPGRADE};
+                break;
+            case PurchaseCase::Develop:
+                bought = chariot->buyDevelop(3, c.price);
+                sent = {GOLD_CHANGE, SET_CHARIOT_DEVELOP};
+                break;
+            case PurchaseCase::DirectDevelop:
+                bought = chariot->buyDirectDevelop(3, c.price);
+                sent = {YUANBAO_CHANGE, SET_CHARIOT_DEVELOP};
+                break;
+        }
+        EXPECT_EQ(bought, c.bought);
+        const int paid = c.bought ? c.price : 0;
+        const bool gold = c.op != PurchaseCase::DirectDevelop;
+        EXPECT_EQ(user->getGold(), c.gold - (gold ? paid : 0));
+        EXPECT_EQ(user->getYuanbao(), c.yuanbao - (gold ? 0 : paid));
+        const bool levelled = c.bought && c.op == PurchaseCase::Upgrade;
+        const bool raised = c.bought && c.op != PurchaseCase::Upgrade;
+        EXPECT_EQ(chariot->getLevelByChid(3), c.level + (levelled ? c.levels : 0));
+        EXPECT_EQ(chariot->getQualityByChid(3), c.quality + (raised ? 1 : 0));
+        EXPECT_EQ(Goods::getInstance()->getGoodsNumByGoodsid(2),
+                  c.parts - (c.bought && c.op == PurchaseCase::Develop ? 30 : 0));
+        EXPECT_EQ(events.names(), c.bought ? sent : std::vector<std::string>{})
+            << "the balance's event first, each after the commit";
+        restartSingletons();
+    }
 }
 
 TEST_F(ChariotTest, StatsAreKeptPerChariotAndQualityUnderDistinctKeys) {
