@@ -20,6 +20,7 @@
 #include "engine/ui/Layout.h"
 #include "growth/GeneralCollect.h"
 #include "growth/GeneralDevelop.h"
+#include "growth/chariotDevelop.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -63,6 +64,7 @@ Improvepower::Screens& Improvepower::screens() {
     static Screens makers = [] {
         Screens built;
         built.generaldev = [] { return GeneralDevelop::create(); };
+        built.chariotdev = [] { return chariotDevelop::create(); };
         built.skilldev = [] { return GeneralCollect::create(); };
         return built;
     }();
