@@ -13,6 +13,7 @@
 #include "engine/ui/Widget.h"
 #include "growth/GeneralDevelop.h"
 #include "growth/Improvepower.h"
+#include "growth/chariotDevelop.h"
 #include "home/HomeFixture.h"
 
 namespace {
@@ -115,9 +116,14 @@ TEST_F(ImprovepowerTest, EntryModesOpenTheHubOverAHomeSceneThatDoesNotDrag) {
         ASSERT_NE(hub(), nullptr) << mode;
         EXPECT_EQ(hub()->getLocalZOrder(), 400);
         EXPECT_TRUE(hub()->getName().empty());
-        EXPECT_NE(hub()->getChildByName("generaldev"), nullptr)
-            << "chariot development is not built yet: tab 1 instead";
-        EXPECT_TRUE(selected(1));
+        if (mode == 2) {
+            EXPECT_NE(dynamic_cast<chariotDevelop*>(hub()->getChildByName("chariotdev")), nullptr);
+            EXPECT_EQ(hub()->getChildByName("generaldev"), nullptr);
+            EXPECT_TRUE(selected(2));
+        } else {
+            EXPECT_NE(hub()->getChildByName("generaldev"), nullptr);
+            EXPECT_TRUE(selected(1));
+        }
         const Vec2 start = worldCentre(node("maingeneral"));
         touches().began(1, start);
         touches().moved(1, start + Vec2(150, 0));
@@ -125,6 +131,9 @@ TEST_F(ImprovepowerTest, EntryModesOpenTheHubOverAHomeSceneThatDoesNotDrag) {
         touches().ended(1, start + Vec2(300, 0));
         step(1.0f);
         EXPECT_EQ(data::Chariot::getInstance()->getSelectedChariot(), 3) << mode;
+        if (mode == 2) {
+            screenshot("ChariotDevelopFromHome");
+        }
     }
     engine::Scene* scene = Main::createScene(1);
     ASSERT_EQ(scene->getChildren().size(), 1u);
