@@ -21,9 +21,6 @@ class Touch;
 // only checks the balance first and redraws when the change is announced.
 class chariotDevelop : public engine::Layer, public custom::Event {
   public:
-    // What the panel offers for the selected chariot.
-    enum class Offer { Buy, Upgrade, Develop, Full };
-
     static chariotDevelop* create();
     ~chariotDevelop() override;
 
@@ -63,7 +60,8 @@ class chariotDevelop : public engine::Layer, public custom::Event {
     void NewHandChariotDevelop();
     void newHandBack();
 
-    Offer offer() const { return offer_; }
+    // What the panel offers for the selected chariot.
+    enum class Offer { Buy, Upgrade, Develop, Full };
 
   private:
     chariotDevelop() = default;

@@ -78,6 +78,16 @@ class ChariotDevelopTest : public screen_test::ScreenTest {
         Node* found = node(name);
         return found && found->isVisible();
     }
+    // The offer whose button the panel shows.
+    Offer offerShown() const {
+        if (shown("goumaibutton")) {
+            return Offer::Buy;
+        }
+        if (shown("upgradeButton")) {
+            return Offer::Upgrade;
+        }
+        return shown("elevationButton") ? Offer::Develop : Offer::Full;
+    }
     Node* card(int cid) const { return node("dipan")->getChildByTag(cid); }
     static int selected() { return data::Chariot::getInstance()->getSelectedChariot(); }
     template <class T>
@@ -133,7 +143,7 @@ TEST_P(ChariotPanelTest, ShowsOneOfferWithItsPrices) {
     }
     holdParts(c.quality, c.parts);
     open(c.cid);
-    EXPECT_EQ(dev->offer(), c.offer);
+    EXPECT_EQ(offerShown(), c.offer);
     for (const char* name :
          {"Image_9", "goumaibutton", "Image_82", "upgradeButton", "Image_13", "directupgradeButton",
           "Image_15", "elevationButton", "Image_14", "directelevationButton", "fulllevelbutton"}) {
@@ -298,10 +308,10 @@ TEST_F(ChariotDevelopTest, AGoldDevelopThenADirectDevelopInOneVisitTakeGoldThenY
     user->setYuanbaoNum(300);
     open(COMMON);
     tap(node("elevationButton"));
-    ASSERT_EQ(dev->offer(), Offer::Upgrade);
+    ASSERT_EQ(offerShown(), Offer::Upgrade);
     EXPECT_EQ(text("directjinbiText"), "77070");
     tap(node("directupgradeButton"));
-    ASSERT_EQ(dev->offer(), Offer::Develop);
+    ASSERT_EQ(offerShown(), Offer::Develop);
     tap(node("directelevationButton"));
     EXPECT_EQ(user->getGold(), 0);
     EXPECT_EQ(user->getYuanbao(), 0);
@@ -323,21 +333,21 @@ TEST_F(ChariotDevelopTest, APurchaseMarksBoughtToastsAndReportsOnlyWhenItSucceed
     EXPECT_EQ(user->getYuanbao(), 0);
     EXPECT_EQ(toasts(), std::vector<std::string>{"购买成功"});
     EXPECT_EQ(analyticsOf("buy", "2"), 1);
-    EXPECT_EQ(dev->offer(), Offer::Upgrade);
+    EXPECT_EQ(offerShown(), Offer::Upgrade);
     EXPECT_EQ(text("zhancheyuanbao"), "0");
 
     // Owned but not marked bought: the purchase is refused and marks nothing.
     db()->query("INSERT INTO `user_chariot` (`uid`, `cid`) VALUES (10001, 3)");
     user->setYuanbaoNum(500);
     open(3);
-    ASSERT_EQ(dev->offer(), Offer::Buy);
+    ASSERT_EQ(offerShown(), Offer::Buy);
     umeng::MobClickCpp::clearCalls();
     tap(node("goumaibutton"));
     EXPECT_EQ(chariots->getSelectedChariotBuyOrnot(3), 0);
     EXPECT_EQ(user->getYuanbao(), 500);
     EXPECT_TRUE(toasts().empty());
     EXPECT_EQ(analyticsOf("buy", "3"), 0);
-    EXPECT_EQ(dev->offer(), Offer::Buy);
+    EXPECT_EQ(offerShown(), Offer::Buy);
 
     // Outcomes from elsewhere: a failure, or another screen's success, neither toasts.
     custom::send(BUY_GOODS_OVER, engine::VariantMap{{"type", "chariot"}, {"result", "fail"}});
@@ -507,12 +517,21 @@ TEST_F(ChariotGuideTest, WithoutTheHomeGuideThereIsNoGuideAndNoGuideEvent) {
     EXPECT_EQ(data::User::getInstance()->getNewHandbyMark(data::User::firstchariotdeveloper), 1);
 }
 
-TEST_F(ChariotDevelopTest, Screenshot) {
-    own(1, 1, 1);
+TEST_F(ChariotDevelopTest, Screenshots) {
     data::User::getInstance()->setGold(123456);
-    open(1);
-    step(0.5f);
+    data::User::getInstance()->setYuanbaoNum(520);
+    own(COMMON, 1, 1);
+    open(COMMON);
     screenshot("ChariotDevelop");
+    own(PAID, 40, 2);
+    holdParts(2, 12);
+    open(PAID);
+    screenshot("ChariotDevelopDevelop");
+    open(PAID + 1);
+    screenshot("ChariotDevelopBuy");
+    own(6, 100, 5);
+    open(6);
+    screenshot("ChariotDevelopFull");
 }
 
 }  // namespace
