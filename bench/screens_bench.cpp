@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "growth/GeneralCollect.h"
 #include "growth/GeneralDevelop.h"
+#include "growth/chariotDevelop.h"
 #include "home/Level.h"
 #include "home/Lineup.h"
 #include "home/Main.h"
@@ -271,6 +272,22 @@ void BM_GeneralCollectCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GeneralCollectCreate)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// Chariot development: the six chariot layouts of the carousel and the panel, the guide off.
+void BM_ChariotDevelopCreate(benchmark::State& state) {
+    Game game;
+    data::User::getInstance()->setNewHandbyMark(data::User::firstchariotdeveloper, 0);
+    auto build = [] {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(chariotDevelop::create());
+        Game::show(scene);
+    };
+    build();  // pictures and layouts cached
+    for (auto _ : state) {
+        build();
+    }
+}
+BENCHMARK(BM_ChariotDevelopCreate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
