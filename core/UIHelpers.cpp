@@ -1,6 +1,7 @@
 #include "core/UIHelpers.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/action/MoveTo.h"
 #include "engine/action/RemoveSelf.h"
@@ -8,9 +9,10 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Text.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
 using engine::Color3B;
@@ -222,6 +224,19 @@ void setChildText(engine::Node* root, const std::string& name, const std::string
     if (auto* label = seekChildByNameWithRetType<engine::Text>(root, name)) {
         label->setString(text);
     }
+}
+
+bool attachTouch(engine::Node* root, const std::string& area,
+                 engine::Widget::TouchCallback callback) {
+    auto* widget = seekChildByNameWithRetType<engine::Widget>(root, area);
+    if (!widget) {
+        return false;
+    }
+    if (auto* button = dynamic_cast<engine::Button*>(widget)) {
+        button->setPressedActionEnabled(true);
+    }
+    widget->addTouchEventListener(std::move(callback));
+    return true;
 }
 
 engine::Layout* loadingCover() {

@@ -32,6 +32,20 @@ T* seekChildByNameWithRetType(engine::Node* node, const std::string& name) {
 // Shows `text` in the text widget `name` of the tree under `root`; nothing when there is none.
 void setChildText(engine::Node* root, const std::string& name, const std::string& text);
 
+// The touch area `area` under `root` calls `callback` on every touch phase; a button also zooms
+// while pressed. False when the tree holds no widget of that name.
+bool attachTouch(engine::Node* root, const std::string& area,
+                 engine::Widget::TouchCallback callback);
+// The same with a screen's own callback.
+template <class Owner>
+bool attachTouch(engine::Node* root, const std::string& area, Owner* owner,
+                 void (Owner::*callback)(engine::Ref*, engine::Widget::TouchEventType)) {
+    return attachTouch(root, area,
+                       [owner, callback](engine::Ref* sender, engine::Widget::TouchEventType type) {
+                           (owner->*callback)(sender, type);
+                       });
+}
+
 // Pauses the tree under `node` (inclusive) except nodes tagged PAUSE_EXEMPT_TAG; the children of
 // an exempt node are still paused unless exempt themselves.
 void pauseAllChildren(engine::Node* node);

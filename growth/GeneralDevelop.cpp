@@ -181,21 +181,11 @@ bool GeneralDevelop::init() {
     engine::LayoutLoader::doLayout(root_);
     addChild(root_, 0, "ViewRoot");
 
-    auto attach = [this](const char* area,
-                         void (GeneralDevelop::*callback)(engine::Ref*, TouchType)) {
-        auto* button = seekChildByNameWithRetType<Widget>(root_, area);
-        if (auto* pressed = dynamic_cast<engine::Button*>(button)) {
-            pressed->setPressedActionEnabled(true);
-        }
-        button->addTouchEventListener([this, callback](engine::Ref* sender, TouchType type) {
-            (this->*callback)(sender, type);
-        });
-    };
-    attach("gobackbuttonjia", &GeneralDevelop::goBackCallback);
+    attachTouch(root_, "gobackbuttonjia", this, &GeneralDevelop::goBackCallback);
     updateUserRoleInfo("", 0, false);
-    attach("addcoinjia", &GeneralDevelop::increaseCoinButtonCallback);
-    attach("addtilijia", &GeneralDevelop::increasePowerButtonCallback);
-    attach("addyuanbaojia", &GeneralDevelop::increaseTokenButtonCallback);
+    attachTouch(root_, "addcoinjia", this, &GeneralDevelop::increaseCoinButtonCallback);
+    attachTouch(root_, "addtilijia", this, &GeneralDevelop::increasePowerButtonCallback);
+    attachTouch(root_, "addyuanbaojia", this, &GeneralDevelop::increaseTokenButtonCallback);
 
     VariantMap lineup = data::Lineup::getInstance()->getLineupInfomation();
     for (const char* slot : {MAINGENERALID, ASSISTANT1GENERALID, ASSISTANT2GENERALID,
