@@ -187,17 +187,7 @@ bool chariotDevelop::init() {
     engine::LayoutLoader::doLayout(root_);
     addChild(root_, 0, "ViewRoot");
 
-    auto attach = [this](const char* area,
-                         void (chariotDevelop::*callback)(engine::Ref*, TouchType)) {
-        auto* button = seekChildByNameWithRetType<Widget>(root_, area);
-        if (auto* pressed = dynamic_cast<engine::Button*>(button)) {
-            pressed->setPressedActionEnabled(true);
-        }
-        button->addTouchEventListener([this, callback](engine::Ref* sender, TouchType type) {
-            (this->*callback)(sender, type);
-        });
-    };
-    attach("closeButtonjia", &chariotDevelop::closeCallback);
+    attachTouch(root_, "closeButtonjia", this, &chariotDevelop::closeCallback);
     initEventListener();
     updateUserRoleInfo("", 0, false);
 
@@ -206,15 +196,15 @@ bool chariotDevelop::init() {
         turn->addTouchEventListener(
             [this](engine::Ref* sender, TouchType type) { turnButtonCallback(sender, type); });
     }
-    attach("addcoinjia", &chariotDevelop::increaseCoinButtonCallback);
-    attach("addtilijia", &chariotDevelop::increasePowerButtonCallback);
-    attach("addyuanbaojia", &chariotDevelop::increaseTokenButtonCallback);
+    attachTouch(root_, "addcoinjia", this, &chariotDevelop::increaseCoinButtonCallback);
+    attachTouch(root_, "addtilijia", this, &chariotDevelop::increasePowerButtonCallback);
+    attachTouch(root_, "addyuanbaojia", this, &chariotDevelop::increaseTokenButtonCallback);
     // The offers' buttons are bound once; the panel shows the one that applies.
-    attach("goumaibutton", &chariotDevelop::buyChariodCallback);
-    attach("upgradeButton", &chariotDevelop::upButtonCallback);
-    attach("directupgradeButton", &chariotDevelop::directupButtonCallback);
-    attach("elevationButton", &chariotDevelop::developButtonCallback);
-    attach("directelevationButton", &chariotDevelop::directdevelopButtonCallback);
+    attachTouch(root_, "goumaibutton", this, &chariotDevelop::buyChariodCallback);
+    attachTouch(root_, "upgradeButton", this, &chariotDevelop::upButtonCallback);
+    attachTouch(root_, "directupgradeButton", this, &chariotDevelop::directupButtonCallback);
+    attachTouch(root_, "elevationButton", this, &chariotDevelop::developButtonCallback);
+    attachTouch(root_, "directelevationButton", this, &chariotDevelop::directdevelopButtonCallback);
 
     data::Chariot* chariots = data::Chariot::getInstance();
     const int cid = std::clamp(chariots->getSelectedChariot(), 1, CHARIOTS);
@@ -418,6 +408,15 @@ void chariotDevelop::turnButtonCallback(engine::Ref* sender, TouchType type) {
     select(next);
 }
 
+std::pair<Node*, Node*> chariotDevelop::dragged(float dx) const {
+    const int cid = data::Chariot::getInstance()->getSelectedChariot();
+    const int next = dx < 0 ? cid + 1 : cid - 1;
+    if (dx == 0 || next < 1 || next > CHARIOTS || !card(cid) || !card(next)) {
+        return {nullptr, nullptr};
+    }
+    return {card(cid), card(next)};
+}
+
 bool chariotDevelop::touchListenerBegan(engine::Touch* touch, engine::Event*) {
     return inWorldBox(dipan_, touch->getLocation());
 }
@@ -427,16 +426,11 @@ void chariotDevelop::touchListenerMoved(engine::Touch* touch, engine::Event*) {
     if (std::fabs(dx) > FOLLOW) {
         return;
     }
-    const int cid = data::Chariot::getInstance()->getSelectedChariot();
+    const auto [shown, other] = dragged(dx);
+    if (!shown) {
+        return;
+    }
     const bool left = dx < 0;
-    if (dx == 0 || (left && cid == CHARIOTS) || (!left && cid == 1)) {
-        return;
-    }
-    Node* shown = card(cid);
-    Node* other = card(left ? cid + 1 : cid - 1);
-    if (!shown || !other) {
-        return;
-    }
     const float middle = dipan_->getContentSize().width / 2;
     const float y = centre().y;
     shown->setPosition(middle + dx - OFFSET, y);
@@ -450,16 +444,11 @@ void chariotDevelop::touchListenerMoved(engine::Touch* touch, engine::Event*) {
 
 void chariotDevelop::touchListenerEnded(engine::Touch* touch, engine::Event*) {
     const float dx = touch->getLocation().x - touch->getStartLocation().x;
-    const int cid = data::Chariot::getInstance()->getSelectedChariot();
+    const auto [shown, other] = dragged(dx);
+    if (!shown) {
+        return;
+    }
     const bool left = dx < 0;
-    if (dx == 0 || (left && cid == CHARIOTS) || (!left && cid == 1)) {
-        return;
-    }
-    Node* shown = card(cid);
-    Node* other = card(left ? cid + 1 : cid - 1);
-    if (!shown || !other) {
-        return;
-    }
     auto glide = [](Node* node, const Vec2& to, uint8_t opacity) {
         node->runAction(engine::Spawn::create(engine::MoveTo::create(GLIDE_SECONDS, to),
                                               engine::FadeTo::create(GLIDE_SECONDS, opacity)));
@@ -472,7 +461,7 @@ void chariotDevelop::touchListenerEnded(engine::Touch* touch, engine::Event*) {
     } else {
         glide(shown, centre(), 255);
         glide(other, aside(left), 0);
-        select(cid);
+        select(shown->getTag());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "core/Event.h"
 #include "engine/base/Vec2.h"
@@ -71,6 +72,9 @@ class chariotDevelop : public engine::Layer, public custom::Event {
     // Chariot `cid` in `quality` added to the carousel; null when its layout is missing.
     engine::Node* addCard(int cid, int quality);
     engine::Node* card(int cid) const;
+    // The shown chariot and the neighbour a drag of `dx` brings in; nulls when none lies that
+    // way.
+    std::pair<engine::Node*, engine::Node*> dragged(float dx) const;
     // Where the shown chariot stands, and where a turn sends the one leaving.
     engine::Vec2 centre() const;
     engine::Vec2 aside(bool right) const;
