@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -223,6 +224,14 @@ engine::Scene* sceneWith(engine::Node* layer) {
 void setChildText(engine::Node* root, const std::string& name, const std::string& text) {
     if (auto* label = seekChildByNameWithRetType<engine::Text>(root, name)) {
         label->setString(text);
+    }
+}
+
+void showPicture(engine::Node* node, const std::string& file) {
+    if (auto* image = dynamic_cast<engine::ImageView*>(node)) {
+        image->loadTexture(file);
+    } else if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
+        sprite->setTexture(file);
     }
 }
 

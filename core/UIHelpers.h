@@ -32,6 +32,9 @@ T* seekChildByNameWithRetType(engine::Node* node, const std::string& name) {
 // Shows `text` in the text widget `name` of the tree under `root`; nothing when there is none.
 void setChildText(engine::Node* root, const std::string& name, const std::string& text);
 
+// Shows the picture `file` on an image or a sprite; nothing for a node of another kind or null.
+void showPicture(engine::Node* node, const std::string& file);
+
 // The touch area `area` under `root` calls `callback` on every touch phase; a button also zooms
 // while pressed. False when the tree holds no widget of that name.
 bool attachTouch(engine::Node* root, const std::string& area,

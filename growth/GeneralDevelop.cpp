@@ -64,14 +64,6 @@ const Variant& valueOf(const VariantMap& map, const char* key) {
     return found == map.end() ? none : found->second;
 }
 
-void showPicture(Node* node, const std::string& file) {
-    if (auto* image = dynamic_cast<engine::ImageView*>(node)) {
-        image->loadTexture(file);
-    } else if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
-        sprite->setTexture(file);
-    }
-}
-
 void setShown(Node* node, bool visible) {
     if (node) {
         node->setVisible(visible);

@@ -104,14 +104,6 @@ const std::vector<std::string>& shownFor(chariotDevelop::Offer offer) {
     return full;
 }
 
-void showPicture(Node* node, const std::string& file) {
-    if (auto* image = dynamic_cast<engine::ImageView*>(node)) {
-        image->loadTexture(file);
-    } else if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
-        sprite->setTexture(file);
-    }
-}
-
 // The quality a chariot is shown in: its own once bought, else the first.
 int shownQuality(int cid) {
     data::Chariot* chariots = data::Chariot::getInstance();

@@ -110,14 +110,6 @@ void setTouchable(Node* node, bool touchable) {
     }
 }
 
-void showPicture(Node* node, const std::string& file) {
-    if (auto* image = dynamic_cast<engine::ImageView*>(node)) {
-        image->loadTexture(file);
-    } else if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
-        sprite->setTexture(file);
-    }
-}
-
 }  // namespace
 
 // The host's buttons as one table: each opens a screen (or does nothing until that screen exists).
