@@ -162,8 +162,10 @@ bool chariotDevelop::init() {
     leftButton_ = seekChildByNameWithRetType<Widget>(root_, "leftbuttonjia");
     rightButton_ = seekChildByNameWithRetType<Widget>(root_, "rightbuttonjia");
     bool complete = dipan_ && leftArrow_ && rightArrow_ && leftButton_ && rightButton_;
-    for (const char* name : {"closeButtonjia", "closeButton", "addcoinjia", "addtilijia",
-                             "addyuanbaojia", "zhanchecoin", "zhanchetili", "zhancheyuanbao"}) {
+    complete =
+        complete && currencyBar_.init(root_, {"zhanchecoin", "zhanchetili", "zhancheyuanbao"});
+    for (const char* name :
+         {"closeButtonjia", "closeButton", "addcoinjia", "addtilijia", "addyuanbaojia"}) {
         complete = complete && find(name);
     }
     for (const char* name : OFFER_NODES) {
@@ -241,9 +243,7 @@ void chariotDevelop::initEventListener() {
                 data::Chariot::getInstance()->getChariotByCid(cid)["price"].asDouble());
         }
     });
-    addListener(YUANBAO_CHANGE, [this](int value) { updateUserRoleInfo("yuanbao", value, true); });
-    addListener(GOLD_CHANGE, [this](int value) { updateUserRoleInfo("gold", value, true); });
-    addListener(FOLD_CHANGE, [this](int value) { updateUserRoleInfo("fold", value, true); });
+    currencyBar_.follow(*this);
     addListener(BUY_FOLD_SUCCESS, [this](const engine::VariantMap& bought) {
         for (const char* kind : {"fold", "yuanbao"}) {
             const auto found = bought.find(kind);
@@ -649,18 +649,10 @@ void chariotDevelop::sparkle() {
 // The currency bar.
 
 void chariotDevelop::updateUserRoleInfo(const std::string& name, int value, bool one) {
-    static const std::pair<const char*, const char*> TEXTS[] = {
-        {"gold", "zhanchecoin"}, {"fold", "zhanchetili"}, {"yuanbao", "zhancheyuanbao"}};
-    engine::VariantMap balances;
-    if (!one) {
-        balances = data::User::getInstance()->getUserRoleInfomation();
-    }
-    for (const auto& [kind, text] : TEXTS) {
-        if (!one) {
-            setChildText(root_, text, balances[kind].asString());
-        } else if (name == kind) {
-            setChildText(root_, text, std::to_string(value));
-        }
+    if (one) {
+        currencyBar_.show(name, value);
+    } else {
+        currencyBar_.refresh();
     }
 }
 

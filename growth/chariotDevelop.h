@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/CurrencyBar.h"
 #include "core/Event.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -95,6 +96,7 @@ class chariotDevelop : public engine::Layer, public custom::Event {
     engine::Widget* leftButton_ = nullptr;
     engine::Widget* rightButton_ = nullptr;
     engine::EventListenerTouchOneByOne* swipe_ = nullptr;
+    CurrencyBar currencyBar_;
 
     // The panel as last filled: its offer, the chariot's level and quality, its prices.
     Offer offer_ = Offer::Buy;
