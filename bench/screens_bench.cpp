@@ -10,6 +10,7 @@
 #include "core/EventNames.h"
 #include "core/SearchPaths.h"
 #include "core/Table.h"
+#include "data/Fragment.h"
 #include "data/General.h"
 #include "data/Goods.h"
 #include "data/Level.h"
@@ -22,14 +23,15 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "growth/GeneralBook.h"
 #include "growth/GeneralCollect.h"
 #include "growth/GeneralDevelop.h"
 #include "growth/chariotDevelop.h"
 #include "home/Level.h"
 #include "home/Lineup.h"
 #include "home/Main.h"
-#include "shop/LotteryResults.h"
 #include "shop/Chariot.h"
+#include "shop/LotteryResults.h"
 #include "shop/Mission.h"
 #include "shop/Warehouse.h"
 
@@ -288,6 +290,24 @@ void BM_ChariotDevelopCreate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChariotDevelopCreate)->Unit(benchmark::kMillisecond);
+
+// The generals' catalogue with fragments of range(0) generals (every one the game has at 55).
+void BM_GeneralBookCreate(benchmark::State& state) {
+    Game game;
+    for (int gid = 1; gid <= state.range(0); ++gid) {
+        data::Fragment::getInstance()->insertFragment(gid, gid * 3);
+    }
+    auto build = [] {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(GeneralBook::create());
+        Game::show(scene);
+    };
+    build();  // pictures and layouts cached
+    for (auto _ : state) {
+        build();
+    }
+}
+BENCHMARK(BM_GeneralBookCreate)->Arg(55)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

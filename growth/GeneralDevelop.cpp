@@ -23,6 +23,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "growth/GeneralView.h"
 #include "home/BuyCoin.h"
 #include "home/SaleGeneral.h"
 #include "sdk/MobClickCpp.h"
@@ -52,29 +53,9 @@ const engine::Rect FACE(100, 110, 120, 120);
 constexpr float FACE_SCALE = 0.8f;
 constexpr float PORTRAIT_SCALE = 2.1f;
 
-const VariantMap& mapOf(const VariantMap& map, const char* key) {
-    static const VariantMap none;
-    const auto found = map.find(key);
-    return found == map.end() ? none : found->second.asVariantMap();
-}
-
-const Variant& valueOf(const VariantMap& map, const char* key) {
-    static const Variant none;
-    const auto found = map.find(key);
-    return found == map.end() ? none : found->second;
-}
-
 void setShown(Node* node, bool visible) {
     if (node) {
         node->setVisible(visible);
-    }
-}
-
-// Stars 1 to 5 of `prefix`: lit up to the quality.
-void showStars(Node* root, const std::string& prefix, int quality) {
-    for (int i = 1; i <= 5; ++i) {
-        showPicture(seekChildByName(root, prefix + std::to_string(i)),
-                    i <= quality ? "star1.png" : "hei1.png");
     }
 }
 

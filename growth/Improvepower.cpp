@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "growth/GeneralBook.h"
 #include "growth/GeneralCollect.h"
 #include "growth/GeneralDevelop.h"
 #include "growth/chariotDevelop.h"
@@ -66,6 +67,7 @@ Improvepower::Screens& Improvepower::screens() {
         built.generaldev = [] { return GeneralDevelop::create(); };
         built.chariotdev = [] { return chariotDevelop::create(); };
         built.skilldev = [] { return GeneralCollect::create(); };
+        built.generalbook = [] { return GeneralBook::create(); };
         return built;
     }();
     return makers;

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "core/PopBase.h"
 #include "engine/ui/Widget.h"
-
-namespace engine {
-class Text;
-}  // namespace engine
+#include "home/SaleCount.h"
 
 // Sells pieces of one goods for gold: two step buttons (held, they repeat from 0.8 s on) set a
 // count from 0 to what the player held when the pop-up opened, the total follows, and the
@@ -28,26 +23,7 @@ class SaleGoods : public PopBase {
     void cancelCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
 
   private:
-    // One step button's hold: the picture it presses, its timer key and its step.
-    struct Hold {
-        const char* picture;
-        const char* timer;
-        int step;
-        bool held = false;
-        int ticks = 0;
-    };
-
-    void press(Hold& hold, engine::Widget::TouchEventType type,
-               const std::function<void(float)>& timer);
-    void tick(Hold& hold);
-    void applyStep(int step);
-
     engine::Node* root_ = nullptr;
-    engine::Text* count_ = nullptr;
-    engine::Text* total_ = nullptr;
     int goodsId_ = 0;
-    int owned_ = 0;
-    int price_ = 0;
-    Hold add_{"add", "judgeStatusAdd", 1};
-    Hold abstract_{"abstract", "judgeStatusAbstract", -1};
+    SaleCount count_;
 };
