@@ -274,6 +274,12 @@ TEST_F(GeneralBookTest, TheIndicatorFollowsTheRowsWithinItsRange) {
 
     list()->jumpToTop();
     EXPECT_FLOAT_EQ(indicator->getPositionY(), start.y);
+
+    // A finger that scrolls the list from an icon opens nothing.
+    drag(icon(8), worldCentre(icon(8)) + engine::Vec2(0, 300));
+    step(0.5f);
+    EXPECT_LT(indicator->getPositionY(), start.y);
+    EXPECT_EQ(child<GeneralBookPop>(book), nullptr);
 }
 
 TEST_F(GeneralBookTest, TheHubsFourthTabOpensTheCatalogue) {
