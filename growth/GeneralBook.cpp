@@ -14,7 +14,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "engine/ui/Text.h"
 #include "growth/GeneralBookPop.h"
 #include "growth/GeneralView.h"
 #include "home/BuyTili.h"
@@ -97,13 +96,12 @@ bool GeneralBook::init() {
     freeCompose_ = false;
     root_ = engine::LayoutLoader::createNode("generalbook2.csb");
     list_ = seekChildByNameWithRetType<engine::ListView>(root_, "ListView");
-    coin_ = seekChildByNameWithRetType<engine::Text>(root_, "tujiancoin");
-    power_ = seekChildByNameWithRetType<engine::Text>(root_, "tujiantili");
-    token_ = seekChildByNameWithRetType<engine::Text>(root_, "tujianyuanbao");
     indicator_ = find("xiahuatiao");
     Node* row = list_ ? seekChildByName(list_, "Panel_3") : nullptr;
-    bool complete = list_ && coin_ && power_ && token_ && indicator_ && find("Text_1") &&
-                    dynamic_cast<Widget*>(row) && seekChildByNameWithRetType<Widget>(row, "item");
+    bool complete = list_ &&
+                    currencyBar_.init(root_, {"tujiancoin", "tujiantili", "tujianyuanbao"}) &&
+                    indicator_ && find("Text_1") && dynamic_cast<Widget*>(row) &&
+                    seekChildByNameWithRetType<Widget>(row, "item");
     for (const char* name : {"GoBackButtonjia", "addcoinjia", "addtilijia", "addyuanbaojia"}) {
         complete = complete && seekChildByNameWithRetType<Widget>(root_, name);
     }
@@ -199,9 +197,7 @@ void GeneralBook::initEventListener() {
                 [this](const VariantMap& outcome) { refreshSelected(outcome); });
     addListener(AFTER_SALE_FRAGMENT,
                 [this](const VariantMap& outcome) { refreshSelected(outcome); });
-    addListener(YUANBAO_CHANGE, [this](int value) { updateUserRoleInfo("yuanbao", value, true); });
-    addListener(GOLD_CHANGE, [this](int value) { updateUserRoleInfo("gold", value, true); });
-    addListener(FOLD_CHANGE, [this](int value) { updateUserRoleInfo("fold", value, true); });
+    currencyBar_.follow(*this);
     addListener(YUANBAO_BUZU, [this](int source) {
         if (source == SOURCE) {
             addChild(BuyYuanbao::create(SOURCE), POP_DEPTH);
@@ -284,18 +280,9 @@ void GeneralBook::increaseTokenButtonCallback(engine::Ref*, TouchType type) {
 }
 
 void GeneralBook::updateUserRoleInfo(const std::string& name, int amount, bool fromEvent) {
-    if (!fromEvent) {
-        VariantMap role = data::User::getInstance()->getUserRoleInfomation();
-        coin_->setString(std::to_string(role["gold"].asInt()));
-        power_->setString(std::to_string(role["fold"].asInt()));
-        token_->setString(std::to_string(role["yuanbao"].asInt()));
-        return;
-    }
-    engine::Text* counter = name == "gold"      ? coin_
-                            : name == "yuanbao" ? token_
-                            : name == "fold"    ? power_
-                                                : nullptr;
-    if (counter) {
-        counter->setString(std::to_string(amount));
+    if (fromEvent) {
+        currencyBar_.show(name, amount);
+    } else {
+        currencyBar_.refresh();
     }
 }

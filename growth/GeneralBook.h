@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/CurrencyBar.h"
 #include "core/Event.h"
 #include "core/LayerBase.h"
 #include "engine/base/Variant.h"
@@ -11,7 +12,6 @@
 
 namespace engine {
 class ListView;
-class Text;
 }  // namespace engine
 
 // The growth hub's fourth tab, the generals' catalogue: one icon for each general the player
@@ -51,9 +51,7 @@ class GeneralBook : public LayerBase, public custom::Event {
 
     engine::Node* root_ = nullptr;
     engine::ListView* list_ = nullptr;
-    engine::Text* coin_ = nullptr;
-    engine::Text* power_ = nullptr;
-    engine::Text* token_ = nullptr;
+    CurrencyBar currencyBar_;
     engine::Node* indicator_ = nullptr;
     engine::Vec2 indicatorStart_;
     engine::Vec2 firstRowStart_;
