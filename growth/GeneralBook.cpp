@@ -16,10 +16,6 @@
 #include "engine/ui/ListView.h"
 #include "growth/GeneralBookPop.h"
 #include "growth/GeneralView.h"
-#include "home/BuyTili.h"
-#include "home/BuyYuanbao.h"
-#include "home/CoinPop.h"
-#include "home/YuanbaoPop.h"
 
 using engine::Node;
 using engine::VariantMap;
@@ -29,10 +25,9 @@ using TouchType = engine::Widget::TouchEventType;
 
 namespace {
 
-// The catalogue's source number: its gold shop, and the yuanbao shortage that shop reports.
+// The catalogue's source number: its gold shop, the yuanbao shortage that shop reports and the
+// prompt's confirmation.
 constexpr int SOURCE = 13;
-constexpr int POP_DEPTH = 100;
-constexpr int STAMINA_DEPTH = 2;
 
 constexpr float ICON_GAP = 27;
 // Icons sit this much higher in their row than the template does.
@@ -80,6 +75,8 @@ class Detached {
 };
 
 }  // namespace
+
+GeneralBook::GeneralBook() : shops_(this, GrowthShops::NO_SHORTAGE, SOURCE) {}
 
 GeneralBook* GeneralBook::create() {
     return engine::initOrDelete(new GeneralBook());
@@ -198,17 +195,7 @@ void GeneralBook::initEventListener() {
     addListener(AFTER_SALE_FRAGMENT,
                 [this](const VariantMap& outcome) { refreshSelected(outcome); });
     currencyBar_.follow(*this);
-    addListener(YUANBAO_BUZU, [this](int source) {
-        if (source == SOURCE) {
-            addChild(BuyYuanbao::create(SOURCE), POP_DEPTH);
-        }
-    });
-    addListener(YUANBAO_GOUMAI_TIAOZHUAN, [this](int source) {
-        if (source == SOURCE) {
-            addChild(YuanbaoPop::create(), POP_DEPTH);
-        }
-    });
-    addListener(BUY_FOLD_FAILED, [this] { addChild(YuanbaoPop::create(), POP_DEPTH); });
+    shops_.follow(*this);
 }
 
 void GeneralBook::refreshSelected(const VariantMap& outcome) {
@@ -256,27 +243,15 @@ void GeneralBook::goBackCallback(engine::Ref*, TouchType type) {
 }
 
 void GeneralBook::increaseCoinButtonCallback(engine::Ref*, TouchType type) {
-    pressLook(find("addcoin"), type);
-    if (type == TouchType::ENDED) {
-        data::Music::getInstance()->playEffect(data::Music::TIPS);
-        addChild(CoinPop::create(SOURCE), POP_DEPTH);
-    }
+    shops_.goldButton(find("addcoin"), type);
 }
 
 void GeneralBook::increasePowerButtonCallback(engine::Ref*, TouchType type) {
-    pressLook(find("addtili"), type);
-    if (type == TouchType::ENDED) {
-        data::Music::getInstance()->playEffect(data::Music::TIPS);
-        addChild(BuyTili::create(), STAMINA_DEPTH, "buytili");
-    }
+    shops_.staminaButton(find("addtili"), type);
 }
 
 void GeneralBook::increaseTokenButtonCallback(engine::Ref*, TouchType type) {
-    pressLook(find("addyuanbao"), type);
-    if (type == TouchType::ENDED) {
-        data::Music::getInstance()->playEffect(data::Music::TIPS);
-        addChild(YuanbaoPop::create(), STAMINA_DEPTH);
-    }
+    shops_.yuanbaoButton(find("addyuanbao"), type);
 }
 
 void GeneralBook::updateUserRoleInfo(const std::string& name, int amount, bool fromEvent) {

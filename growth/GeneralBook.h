@@ -9,6 +9,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+#include "growth/GrowthShops.h"
 
 namespace engine {
 class ListView;
@@ -43,7 +44,7 @@ class GeneralBook : public LayerBase, public custom::Event {
     void updateUserRoleInfo(const std::string& name, int amount, bool fromEvent);
 
   private:
-    GeneralBook() = default;
+    GeneralBook();
 
     engine::Node* find(const std::string& name) const;
     // The icon last tapped, as a compose or sale in its pop-up left it.
@@ -52,6 +53,7 @@ class GeneralBook : public LayerBase, public custom::Event {
     engine::Node* root_ = nullptr;
     engine::ListView* list_ = nullptr;
     CurrencyBar currencyBar_;
+    GrowthShops shops_;
     engine::Node* indicator_ = nullptr;
     engine::Vec2 indicatorStart_;
     engine::Vec2 firstRowStart_;

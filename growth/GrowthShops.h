@@ -17,6 +17,10 @@ class Node;
 // yuanbao prompt, whose confirmation opens the yuanbao shop. The shops go into `screen`.
 class GrowthShops {
   public:
+    // The `shortage` of a screen without a gold prompt of its own (the catalogue: its detail
+    // pop-up owns the compose's number); no event carries it.
+    static constexpr int NO_SHORTAGE = -1;
+
     GrowthShops(engine::Node* screen, int shortage, int goldButton)
         : screen_(screen), shortage_(shortage), goldButton_(goldButton) {}
 

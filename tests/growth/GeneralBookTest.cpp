@@ -249,9 +249,17 @@ INSTANTIATE_TEST_SUITE_P(
                    popsAt100<YuanbaoPop>},
         NumberCase{"anotherPromptConfirmed", [] { custom::send(YUANBAO_GOUMAI_TIAOZHUAN, 4); },
                    nullptr},
-        NumberCase{"staminaPurchaseFailed", [] { custom::send(BUY_FOLD_FAILED); },
-                   popsAt100<YuanbaoPop>}),
+        NumberCase{"anotherStaminaPurchaseFailed", [] { custom::send(BUY_FOLD_FAILED); }, nullptr}),
     [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GeneralBookTest, ItsOwnStaminaPurchaseShortOfYuanbaoOpensOneYuanbaoShop) {
+    data::User::getInstance()->setYuanbaoNum(0);
+    openBook();
+    tap(seekChildByName(book, "addtilijia"));
+    step(0.5f);
+    tap(seekChildByName(book->getChildByName("buytili"), "Button_1"));
+    EXPECT_EQ(popsAt100<YuanbaoPop>(book), 1);
+}
 
 TEST_F(GeneralBookTest, TheIndicatorFollowsTheRowsWithinItsRange) {
     hold(generals(50));
