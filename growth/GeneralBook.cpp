@@ -12,7 +12,6 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "growth/GeneralBookPop.h"
 #include "growth/GeneralView.h"
@@ -111,17 +110,10 @@ bool GeneralBook::init() {
 
     updateUserRoleInfo("", 0, false);
 
-    auto attach = [this](const char* area, void (GeneralBook::*callback)(engine::Ref*, TouchType)) {
-        auto* widget = seekChildByNameWithRetType<Widget>(root_, area);
-        widget->addTouchEventListener([this, callback](engine::Ref* sender, TouchType type) {
-            (this->*callback)(sender, type);
-        });
-        return widget;
-    };
-    if (auto* back = dynamic_cast<engine::Button*>(
-            attach("GoBackButtonjia", &GeneralBook::goBackCallback))) {
-        back->setPressedActionEnabled(true);
-    }
+    attachTouch(root_, "GoBackButtonjia", this, &GeneralBook::goBackCallback);
+    attachTouch(root_, "addcoinjia", this, &GeneralBook::increaseCoinButtonCallback);
+    attachTouch(root_, "addtilijia", this, &GeneralBook::increasePowerButtonCallback);
+    attachTouch(root_, "addyuanbaojia", this, &GeneralBook::increaseTokenButtonCallback);
 
     fragments_ = data::Fragment::getInstance()->getAllGeneralFragmentNum();
     find("Text_1")->setVisible(fragments_.empty());
@@ -132,10 +124,6 @@ bool GeneralBook::init() {
     // Kept in its parent's space, which is where it moves.
     indicatorStart_ = indicator_->getPosition();
     firstRowStart_ = worldPosition(row);
-
-    attach("addcoinjia", &GeneralBook::increaseCoinButtonCallback);
-    attach("addtilijia", &GeneralBook::increasePowerButtonCallback);
-    attach("addyuanbaojia", &GeneralBook::increaseTokenButtonCallback);
 
     createGeneralIcon();
     initEventListener();
