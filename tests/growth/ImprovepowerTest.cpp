@@ -6,11 +6,15 @@
 #include "core/Event.h"
 #include "core/EventNames.h"
 #include "data/Chariot.h"
+#include "data/Fragment.h"
 #include "data/General.h"
 #include "data/Lineup.h"
 #include "data/User.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Widget.h"
+#include "growth/GeneralBook.h"
+#include "growth/GeneralBookPop.h"
 #include "growth/GeneralDevelop.h"
 #include "growth/Improvepower.h"
 #include "growth/chariotDevelop.h"
@@ -182,6 +186,36 @@ TEST_F(ImprovepowerTest, TheBackButtonClosesTheHubAndReturnsHome) {
     EXPECT_EQ(hub(), nullptr);
     EXPECT_TRUE(node("button_3_on")->isVisible()) << "the home tabs are back";
     EXPECT_EQ(effectsPlayed().back(), "noname.wav");
+}
+
+TEST_F(ImprovepowerTest, FromHomeTheCatalogueComposesAndItsBackReturnsHome) {
+    data::Fragment::getInstance()->insertFragment(2, 10);
+    data::User::getInstance()->setGold(1000);
+    openFromHome();
+    tap(inHub("button_4_jia"));
+    step(0.6f);
+    auto* book = dynamic_cast<GeneralBook*>(hub()->getChildByName("generalbook"));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(hubCover(), nullptr);
+    step(0.5f);
+    screenshot("GeneralBookFromHome");
+
+    Node* icon = seekChildByNameWithRetType<engine::ListView>(book, "ListView")
+                     ->getItem(0)
+                     ->getChildByTag(0);
+    tap(icon);
+    step(0.5f);
+    Node* pop = book->getChildren().back();
+    ASSERT_NE(dynamic_cast<GeneralBookPop*>(pop), nullptr);
+    tap(seekChildByName(pop, "hechengjia"));
+    EXPECT_EQ(data::General::getInstance()->getGeneralNumbyGid(2), 1);
+    EXPECT_EQ(data::User::getInstance()->getGold(), 0);
+    EXPECT_EQ(data::Fragment::getInstance()->getFragmentNumByGid(2), 0);
+    pop->removeFromParent();
+
+    tap(seekChildByName(book, "GoBackButtonjia"));
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_TRUE(node("button_3_on")->isVisible()) << "the home tabs are back";
 }
 
 TEST_F(ImprovepowerTest, TheGuidePointsAtTheSkillTabAndLetsOnlyItBeTouched) {
