@@ -196,21 +196,11 @@ bool GeneralCollect::init() {
     }
     model->release();
 
-    auto attach = [this](const char* area,
-                         void (GeneralCollect::*callback)(engine::Ref*, TouchType)) {
-        auto* button = seekChildByNameWithRetType<Widget>(root_, area);
-        button->addTouchEventListener([this, callback](engine::Ref* sender, TouchType type) {
-            (this->*callback)(sender, type);
-        });
-    };
-    if (auto* back = seekChildByNameWithRetType<engine::Button>(root_, "gobackbuttonjia")) {
-        back->setPressedActionEnabled(true);
-    }
-    attach("gobackbuttonjia", &GeneralCollect::goBackCallback);
+    attachTouch(root_, "gobackbuttonjia", this, &GeneralCollect::goBackCallback);
     initEventListener();
-    attach("addcoinjia", &GeneralCollect::increaseCoinButtonCallback);
-    attach("addtilijia", &GeneralCollect::increasePowerButtonCallback);
-    attach("addyuanbaojia", &GeneralCollect::increaseTokenButtonCallback);
+    attachTouch(root_, "addcoinjia", this, &GeneralCollect::increaseCoinButtonCallback);
+    attachTouch(root_, "addtilijia", this, &GeneralCollect::increasePowerButtonCallback);
+    attachTouch(root_, "addyuanbaojia", this, &GeneralCollect::increaseTokenButtonCallback);
     custom::send(LOAD_QIANGHUAINTERFACE_OVER);
     return true;
 }

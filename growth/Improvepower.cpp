@@ -91,15 +91,11 @@ bool Improvepower::init() {
     engine::LayoutLoader::doLayout(root_);
 
     for (int tab = 1; tab <= TABS; ++tab) {
-        auto* area = seekChildByNameWithRetType<Widget>(root_, part(tab, "_jia"));
-        if (!area || !find(part(tab, "_on")) || !find(part(tab, "_off"))) {
+        if (!find(part(tab, "_on")) || !find(part(tab, "_off")) ||
+            !attachTouch(root_, part(tab, "_jia"),
+                         [this, tab](engine::Ref*, TouchType type) { tabCallback(tab, type); })) {
             return false;
         }
-        if (auto* button = dynamic_cast<engine::Button*>(area)) {
-            button->setPressedActionEnabled(true);
-        }
-        area->addTouchEventListener(
-            [this, tab](engine::Ref*, TouchType type) { tabCallback(tab, type); });
     }
 
     addListener(LOAD_QIANGHUAINTERFACE_OVER, [this] { liftCover(); });
