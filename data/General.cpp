@@ -398,7 +398,8 @@ void General::saleUserGeneralFragment(int gid, int count) {
                fragments->GeneralFragmentNumPlus(gid, -sold) &&
                User::getInstance()->goldPlus(static_cast<int>(gain));
     });
-    if (done && gain > 0) {
+    // A sale of nothing is reported too, with 0.
+    if (done) {
         umeng::MobClickCpp::eventWithAttributesString("get_gold", "", static_cast<int>(gain));
     }
     announceReading(AFTER_SALE_FRAGMENT, fragmentOutcome(gid));

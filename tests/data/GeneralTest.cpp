@@ -206,7 +206,7 @@ TEST_F(GeneralTest, FragmentSaleSellsAtMostTheFragmentsHeld) {
                                      {"gid", c.gid}, {"gold", c.gold}, {"num", c.left}}));
         const std::vector<umeng::MobClickCpp::Call> reported{
             {"eventWithAttributesString", {"get_gold", "", std::to_string(c.gold)}}};
-        EXPECT_EQ(analytics(), c.gold > 0 ? reported : std::vector<umeng::MobClickCpp::Call>{});
+        EXPECT_EQ(analytics(), reported);
         events.stopListening();
     }
 }

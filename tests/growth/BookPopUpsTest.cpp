@@ -330,7 +330,8 @@ TEST_F(SalePopTest, TheConfirmSellsTheChosenCountAndCloses) {
         events.stopListening();
         events.clear();
     }
-    EXPECT_EQ(counted("get_gold"), std::vector<std::string>{"150"});
+    // The sale of nothing is reported too.
+    EXPECT_EQ(counted("get_gold"), (std::vector<std::string>{"150", "0"}));
 }
 
 TEST_F(SalePopTest, TheDetailsSellButtonOpensItWithTheFragmentsHeld) {
