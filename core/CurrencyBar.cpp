@@ -30,6 +30,14 @@ void CurrencyBar::refresh() const {
     }
 }
 
+void CurrencyBar::update(const std::string& kind, int value, bool one) const {
+    if (one) {
+        show(kind, value);
+    } else {
+        refresh();
+    }
+}
+
 void CurrencyBar::follow(custom::Event& owner) const {
     owner.addListener(GOLD_CHANGE, [this](int gold) { show("gold", gold); });
     owner.addListener(FOLD_CHANGE, [this](int stamina) { show("fold", stamina); });

@@ -30,6 +30,8 @@ class CurrencyBar {
     void show(const std::string& kind, int value) const;
     // All three from the player record.
     void refresh() const;
+    // The screens' refresh: with `one`, show(kind, value); without, refresh().
+    void update(const std::string& kind, int value, bool one) const;
     // Registers the three change-event listeners on `owner`, which must own this bar (the
     // listeners end with it).
     void follow(custom::Event& owner) const;

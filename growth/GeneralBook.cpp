@@ -243,9 +243,5 @@ void GeneralBook::increaseTokenButtonCallback(engine::Ref*, TouchType type) {
 }
 
 void GeneralBook::updateUserRoleInfo(const std::string& name, int amount, bool fromEvent) {
-    if (fromEvent) {
-        currencyBar_.show(name, amount);
-    } else {
-        currencyBar_.refresh();
-    }
+    currencyBar_.update(name, amount, fromEvent);
 }

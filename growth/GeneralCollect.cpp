@@ -440,11 +440,7 @@ void GeneralCollect::goBackCallback(engine::Ref*, TouchType type) {
 }
 
 void GeneralCollect::updateUserRoleInfo(const std::string& name, int amount, bool fromEvent) {
-    if (fromEvent) {
-        currencyBar_.show(name, amount);
-    } else {
-        currencyBar_.refresh();
-    }
+    currencyBar_.update(name, amount, fromEvent);
 }
 
 void GeneralCollect::increaseCoinButtonCallback(engine::Ref*, TouchType type) {

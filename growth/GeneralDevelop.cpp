@@ -207,11 +207,7 @@ void GeneralDevelop::goBackCallback(engine::Ref*, TouchType type) {
 }
 
 void GeneralDevelop::updateUserRoleInfo(const std::string& name, int value, bool one) {
-    if (one) {
-        currencyBar_.show(name, value);
-    } else {
-        currencyBar_.refresh();
-    }
+    currencyBar_.update(name, value, one);
 }
 
 void GeneralDevelop::increaseCoinButtonCallback(engine::Ref*, TouchType type) {

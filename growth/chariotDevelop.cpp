@@ -649,11 +649,7 @@ void chariotDevelop::sparkle() {
 // The currency bar.
 
 void chariotDevelop::updateUserRoleInfo(const std::string& name, int value, bool one) {
-    if (one) {
-        currencyBar_.show(name, value);
-    } else {
-        currencyBar_.refresh();
-    }
+    currencyBar_.update(name, value, one);
 }
 
 void chariotDevelop::increaseCoinButtonCallback(engine::Ref*, TouchType type) {

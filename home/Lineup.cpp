@@ -280,11 +280,7 @@ void Lineup::updateLineup() {
 }
 
 void Lineup::updateUserRoleInfo(const std::string& key, int value, bool direct) {
-    if (direct) {
-        currencyBar_.show(key, value);
-    } else {
-        currencyBar_.refresh();
-    }
+    currencyBar_.update(key, value, direct);
 }
 
 void Lineup::initEventListener() {

@@ -533,11 +533,7 @@ void Main::updateButton(int tab) {
 }
 
 void Main::updateUserRoleInfo(const std::string& kind, int value, bool direct) {
-    if (direct) {
-        currencyBar_.show(kind, value);
-    } else {
-        currencyBar_.refresh();
-    }
+    currencyBar_.update(kind, value, direct);
 }
 
 namespace {
