@@ -15,6 +15,7 @@
 #include "engine/ui/ListView.h"
 #include "growth/GeneralBookPop.h"
 #include "growth/GeneralView.h"
+#include "growth/Improvepower.h"
 
 using engine::Node;
 using engine::VariantMap;
@@ -221,13 +222,7 @@ void GeneralBook::scrollornot(engine::Ref*, engine::ScrollView::EventType type) 
 }
 
 void GeneralBook::goBackCallback(engine::Ref*, TouchType type) {
-    pressLook(find("GoBackButton"), type);
-    if (type != TouchType::ENDED) {
-        return;
-    }
-    data::Music::getInstance()->playEffect(data::Music::NONAME);
-    custom::send(GOTO_MAIN);
-    custom::send(CLOSE_QIANGHUA_DILAN);
+    Improvepower::backButton(find("GoBackButton"), type);
 }
 
 void GeneralBook::increaseCoinButtonCallback(engine::Ref*, TouchType type) {

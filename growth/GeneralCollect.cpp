@@ -25,6 +25,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "growth/GrowthShops.h"
+#include "growth/Improvepower.h"
 #include "home/BuyCoin.h"
 #include "home/SkillenhanceGeneral.h"
 #include "home/UpSkillenhance.h"
@@ -429,14 +430,8 @@ void GeneralCollect::onRefused(const VariantMap& lineupIds) {
 }
 
 void GeneralCollect::goBackCallback(engine::Ref*, TouchType type) {
-    pressLook(find("gobackbutton"), type);
-    if (type != TouchType::ENDED) {
-        return;
-    }
-    data::Music::getInstance()->playEffect(data::Music::NONAME);
-    custom::send(NEWHAND_SECOND_BATTLE_DEVELOPER);
-    custom::send(GOTO_MAIN);
-    custom::send(CLOSE_QIANGHUA_DILAN);
+    // The guide event goes on every visit: the home scene acts on it only while its guide runs.
+    Improvepower::backButton(find("gobackbutton"), type, true);
 }
 
 void GeneralCollect::updateUserRoleInfo(const std::string& name, int amount, bool fromEvent) {

@@ -24,6 +24,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "growth/GeneralView.h"
+#include "growth/Improvepower.h"
 #include "home/BuyCoin.h"
 #include "home/SaleGeneral.h"
 #include "sdk/MobClickCpp.h"
@@ -197,13 +198,7 @@ void GeneralDevelop::initEventListener() {
 }
 
 void GeneralDevelop::goBackCallback(engine::Ref*, TouchType type) {
-    pressLook(find("gobackbutton"), type);
-    if (type != TouchType::ENDED) {
-        return;
-    }
-    data::Music::getInstance()->playEffect(data::Music::NONAME);
-    custom::send(GOTO_MAIN);
-    custom::send(CLOSE_QIANGHUA_DILAN);
+    Improvepower::backButton(find("gobackbutton"), type);
 }
 
 void GeneralDevelop::updateUserRoleInfo(const std::string& name, int value, bool one) {

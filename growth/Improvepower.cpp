@@ -73,6 +73,19 @@ Improvepower::Screens& Improvepower::screens() {
     return makers;
 }
 
+void Improvepower::backButton(Node* picture, TouchType type, bool guideStep) {
+    pressLook(picture, type);
+    if (type != TouchType::ENDED) {
+        return;
+    }
+    data::Music::getInstance()->playEffect(data::Music::NONAME);
+    if (guideStep) {
+        custom::send(NEWHAND_SECOND_BATTLE_DEVELOPER);
+    }
+    custom::send(GOTO_MAIN);
+    custom::send(CLOSE_QIANGHUA_DILAN);
+}
+
 Improvepower* Improvepower::create() {
     return engine::createWithInit<Improvepower>();
 }

@@ -43,6 +43,12 @@ class Improvepower : public LayerBase, public custom::Event {
     void skilldevCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
     void generalbookCallback(engine::Ref* sender, engine::Widget::TouchEventType type);
 
+    // A growth screen's back button: `picture` takes the press look; on release the back effect,
+    // then "NEWHAND_SECOND_BATTLE_DEVELOPER" when `guideStep`, "GOTO_MAIN" and
+    // "CLOSE_QIANGHUA_DILAN" (which closes the hub).
+    static void backButton(engine::Node* picture, engine::Widget::TouchEventType type,
+                           bool guideStep = false);
+
     // Points a new player at the combination-skill tab: a dark veil with a hole over it that lets
     // a touch through only there.
     void NewHandGuideSkill();

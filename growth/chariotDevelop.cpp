@@ -32,6 +32,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "growth/Improvepower.h"
 #include "home/BuyCoin.h"
 #include "home/BuyTili.h"
 #include "home/BuyYuanbao.h"
@@ -281,16 +282,7 @@ void chariotDevelop::initEventListener() {
 }
 
 void chariotDevelop::closeCallback(engine::Ref*, TouchType type) {
-    pressLook(find("closeButton"), type);
-    if (type != TouchType::ENDED) {
-        return;
-    }
-    data::Music::getInstance()->playEffect(data::Music::NONAME);
-    if (guideMarked_ && mainGuideRunning_) {
-        custom::send(NEWHAND_SECOND_BATTLE_DEVELOPER);
-    }
-    custom::send(GOTO_MAIN);
-    custom::send(CLOSE_QIANGHUA_DILAN);
+    Improvepower::backButton(find("closeButton"), type, guideMarked_ && mainGuideRunning_);
 }
 
 // The carousel.
