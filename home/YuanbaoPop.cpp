@@ -26,6 +26,7 @@ const YuanbaoButton kButtons[] = {
 };
 // The payment source of every pack.
 constexpr int PAYMENT_SOURCE = 1;
+constexpr int LABEL_DEPTH = 100;
 
 }  // namespace
 
@@ -60,19 +61,22 @@ void YuanbaoPop::buy3Callback(engine::Ref* sender, Widget::TouchEventType type) 
     buy(sender, type, 2);
 }
 
-void YuanbaoPop::buy(engine::Ref* sender, Widget::TouchEventType type, int pack) {
+void YuanbaoPop::sellPack(engine::Node* screen, engine::Node* button, int pack) {
     const Pack& offer = PACKS[pack];
-    pressLook(seekChildByName(root_, kButtons[pack].picture), type);
-    if (type != Widget::TouchEventType::ENDED) {
-        return;
-    }
     data::Music::getInstance()->playEffect(data::Music::NONAME);
     // A credit that could not be stored is neither shown nor reported as bought.
     if (!data::User::getInstance()->yuanbaoPlus(offer.yuanbao)) {
         return;
     }
-    addChild(yuanbaoLabelUpEffects("购买成功", static_cast<engine::Node*>(sender)), 100);
+    screen->addChild(yuanbaoLabelUpEffects("购买成功", button), LABEL_DEPTH);
     umeng::MobClickCpp::pay(offer.cash, PAYMENT_SOURCE, offer.yuanbao);
+}
+
+void YuanbaoPop::buy(engine::Ref* sender, Widget::TouchEventType type, int pack) {
+    pressLook(seekChildByName(root_, kButtons[pack].picture), type);
+    if (type == Widget::TouchEventType::ENDED) {
+        sellPack(this, static_cast<engine::Node*>(sender), pack);
+    }
 }
 
 void YuanbaoPop::clickBeijingCallback(engine::Ref*, Widget::TouchEventType type) {

@@ -14,6 +14,9 @@ class YuanbaoPop : public PopBase {
         double cash;
     };
     static constexpr Pack PACKS[] = {{75, 5.0}, {195, 10.0}, {335, 15.0}};
+    // A pressed pack (0 to 2), wherever it is sold: the effect, the credit and, once stored,
+    // "购买成功" rising from `button` in `screen` and the payment report.
+    static void sellPack(engine::Node* screen, engine::Node* button, int pack);
 
     // Null when its layout cannot be set up.
     static YuanbaoPop* create();

@@ -1,13 +1,9 @@
 #include "shop/Yuanbao.h"
 
 #include "core/UIHelpers.h"
-#include "data/Music.h"
-#include "data/User.h"
 #include "engine/base/Create.h"
-#include "engine/scene/Label.h"
 #include "home/PopUpSetUp.h"
 #include "home/YuanbaoPop.h"
-#include "sdk/MobClickCpp.h"
 #include "shop/Shop.h"
 
 using engine::Widget;
@@ -26,8 +22,6 @@ const YuanbaoButton kButtons[] = {
     {"goumai2jia", "goumai2button", &Yuanbao::buy2Callback},
     {"goumai3jia", "goumai3button", &Yuanbao::buy3Callback},
 };
-constexpr int PAYMENT_SOURCE = 1;
-constexpr int LABEL_DEPTH = 100;
 
 }  // namespace
 
@@ -66,18 +60,10 @@ void Yuanbao::buy3Callback(engine::Ref* sender, Widget::TouchEventType type) {
 }
 
 void Yuanbao::buy(engine::Ref*, Widget::TouchEventType type, int pack) {
-    const YuanbaoPop::Pack& offer = YuanbaoPop::PACKS[pack];
     pressLook(seekChildByName(root_, kButtons[pack].picture), type);
-    if (type != Widget::TouchEventType::ENDED) {
-        return;
+    if (type == Widget::TouchEventType::ENDED) {
+        YuanbaoPop::sellPack(this, packs_[pack], pack);
     }
-    data::Music::getInstance()->playEffect(data::Music::NONAME);
-    // A credit that could not be stored is neither shown nor reported as bought.
-    if (!data::User::getInstance()->yuanbaoPlus(offer.yuanbao)) {
-        return;
-    }
-    addChild(yuanbaoLabelUpEffects("购买成功", packs_[pack]), LABEL_DEPTH);
-    umeng::MobClickCpp::pay(offer.cash, PAYMENT_SOURCE, offer.yuanbao);
 }
 
 void Yuanbao::closeCallback(engine::Ref*, Widget::TouchEventType type) {
